@@ -1,0 +1,196 @@
+#include "platform/storage/ResourceMap.h"
+
+#include "platform/kernel/Errors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <zlib.h>
+
+// Sections: little-endian access, validation, serialization, lookups.
+
+namespace {
+
+constexpr uint8 kMagic[8] = {0x89, 'L', 'R', 'S', '\r', '\n', 0x1a, '\n'};
+constexpr uint32 kVersion = 1;
+
+uint32 ReadU32(std::span<const uint8> bytes, size_t offset)
+{
+    return uint32(bytes[offset]) | uint32(bytes[offset + 1]) << 8 |
+           uint32(bytes[offset + 2]) << 16 | uint32(bytes[offset + 3]) << 24;
+}
+
+void WriteU32(std::vector<uint8>& bytes, size_t offset, uint32 value)
+{
+    for (size_t i = 0; i < 4; i++)
+        bytes[offset + i] = uint8(value >> (8 * i));
+}
+
+void AppendU32(std::vector<uint8>& bytes, uint32 value)
+{
+    for (size_t i = 0; i < 4; i++)
+        bytes.push_back(uint8(value >> (8 * i)));
+}
+
+uint32 Checksum(std::span<const uint8> bytes)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes lengths as uInt; feed large blocks in pieces.
+    size_t done = 0;
+    while (done < bytes.size()) {
+        size_t piece = std::min<size_t>(bytes.size() - done, 1u << 30);
+        crc = crc32(crc, bytes.data() + done, uInt(piece));
+        done += piece;
+    }
+    return uint32(crc);
+}
+
+} // namespace
+
+bool ResourceMap::HasMagic(std::span<const uint8> bytes)
+{
+    return bytes.size() >= sizeof kMagic && std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0;
+}
+
+std::optional<uint32> ResourceMap::PeekBlockSize(std::span<const uint8> header)
+{
+    if (header.size() < kHeaderSize || !HasMagic(header) || ReadU32(header, 8) != kVersion)
+        return std::nullopt;
+    uint32 blockSize = ReadU32(header, 20);
+    if (blockSize < kHeaderSize)
+        return std::nullopt;
+    return blockSize;
+}
+
+status_t ResourceMap::Parse(std::span<const uint8> bytes)
+{
+    fResources.clear();
+    std::optional<uint32> announced = PeekBlockSize(bytes);
+    if (!announced || *announced > bytes.size())
+        return B_BAD_DATA;
+    std::span<const uint8> block = bytes.first(*announced);
+    uint64 blockSize = block.size();
+    uint64 count = ReadU32(block, 12);
+    uint64 indexOffset = ReadU32(block, 16);
+    if (indexOffset < kHeaderSize || indexOffset + kRecordSize * count > blockSize)
+        return B_BAD_DATA;
+    if (ReadU32(block, 24) != Checksum(block.subspan(kHeaderSize)))
+        return B_BAD_DATA;
+
+    // Every record is checked before any is kept, so a bad block yields nothing.
+    std::vector<Resource> parsed;
+    std::set<std::pair<type_code, int32>> seen;
+    for (uint64 i = 0; i < count; i++) {
+        size_t record = size_t(indexOffset + kRecordSize * i);
+        type_code type = ReadU32(block, record);
+        int32 id = int32(ReadU32(block, record + 4));
+        uint64 dataOffset = ReadU32(block, record + 8);
+        uint64 dataSize = ReadU32(block, record + 12);
+        uint64 nameOffset = ReadU32(block, record + 16);
+        if (dataOffset < kHeaderSize || dataOffset + dataSize > indexOffset)
+            return B_BAD_DATA;
+        std::optional<std::string> name;
+        if (nameOffset != 0) {
+            if (nameOffset < kHeaderSize || nameOffset >= indexOffset)
+                return B_BAD_DATA;
+            const uint8* start = block.data() + nameOffset;
+            const void* end = std::memchr(start, 0, size_t(indexOffset - nameOffset));
+            if (end == nullptr)
+                return B_BAD_DATA;
+            name.emplace(reinterpret_cast<const char*>(start),
+                         static_cast<const uint8*>(end) - start);
+        }
+        if (!seen.insert({type, id}).second)
+            continue;
+        Resource resource;
+        resource.type = type;
+        resource.id = id;
+        resource.name = std::move(name);
+        resource.data.assign(block.data() + dataOffset, block.data() + dataOffset + dataSize);
+        parsed.push_back(std::move(resource));
+    }
+    fResources = std::move(parsed);
+    return B_OK;
+}
+
+std::vector<uint8> ResourceMap::Serialize() const
+{
+    std::vector<uint8> bytes(kHeaderSize, 0);
+    std::memcpy(bytes.data(), kMagic, sizeof kMagic);
+    std::vector<std::pair<uint32, uint32>> places; // data offset, name offset
+    for (const Resource& resource : fResources) {
+        uint32 dataOffset = uint32(bytes.size());
+        bytes.insert(bytes.end(), resource.data.begin(), resource.data.end());
+        uint32 nameOffset = 0;
+        if (resource.name) {
+            nameOffset = uint32(bytes.size());
+            bytes.insert(bytes.end(), resource.name->begin(), resource.name->end());
+            bytes.push_back(0);
+        }
+        places.emplace_back(dataOffset, nameOffset);
+    }
+    uint32 indexOffset = uint32(bytes.size());
+    for (size_t i = 0; i < fResources.size(); i++) {
+        AppendU32(bytes, fResources[i].type);
+        AppendU32(bytes, uint32(fResources[i].id));
+        AppendU32(bytes, places[i].first);
+        AppendU32(bytes, uint32(fResources[i].data.size()));
+        AppendU32(bytes, places[i].second);
+    }
+    WriteU32(bytes, 8, kVersion);
+    WriteU32(bytes, 12, uint32(fResources.size()));
+    WriteU32(bytes, 16, indexOffset);
+    WriteU32(bytes, 20, uint32(bytes.size()));
+    WriteU32(bytes, 24, Checksum(std::span<const uint8>(bytes).subspan(kHeaderSize)));
+    return bytes;
+}
+
+const ResourceMap::Resource* ResourceMap::Find(type_code type, int32 id) const
+{
+    for (const Resource& resource : fResources) {
+        if (resource.type == type && resource.id == id)
+            return &resource;
+    }
+    return nullptr;
+}
+
+const ResourceMap::Resource* ResourceMap::FindByTypeIndex(type_code type, int32 index) const
+{
+    if (index < 0)
+        return nullptr;
+    for (const Resource& resource : fResources) {
+        if (resource.type == type && index-- == 0)
+            return &resource;
+    }
+    return nullptr;
+}
+
+void ResourceMap::Add(type_code type, int32 id, std::span<const uint8> data,
+                      std::optional<std::string> name)
+{
+    for (Resource& resource : fResources) {
+        if (resource.type == type && resource.id == id) {
+            resource.data.assign(data.begin(), data.end());
+            resource.name = std::move(name);
+            return;
+        }
+    }
+    Resource resource;
+    resource.type = type;
+    resource.id = id;
+    resource.name = std::move(name);
+    resource.data.assign(data.begin(), data.end());
+    fResources.push_back(std::move(resource));
+}
+
+bool ResourceMap::Remove(type_code type, int32 id)
+{
+    auto found = std::find_if(fResources.begin(), fResources.end(), [&](const Resource& r) {
+        return r.type == type && r.id == id;
+    });
+    if (found == fResources.end())
+        return false;
+    fResources.erase(found);
+    return true;
+}

@@ -1,0 +1,84 @@
+#include "client/EntryText.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Room for eight hexadecimal digits of a 32-bit value and the terminator, with the two
+// spare bytes the text was always given.
+constexpr size_t kHexSize = 11;
+
+} // namespace
+
+void ConvertEscapes(char* text)
+{
+    if (text == nullptr)
+        return;
+    char* out = text;
+    const char* in = text;
+    while (*in != '\0') {
+        if (*in != '\\') {
+            *out++ = *in++;
+            continue;
+        }
+        char next = in[1];
+        if (next == '\0') {
+            *out++ = '\\';
+            in++;
+            break;
+        }
+        in += 2;
+        switch (next) {
+        case 'n':
+            *out++ = '\n';
+            break;
+        case 'b':
+            *out++ = '\b';
+            break;
+        case 'f':
+            *out++ = '\f';
+            break;
+        case 'r':
+            *out++ = '\r';
+            break;
+        case 't':
+            *out++ = '\t';
+            break;
+        case '0':
+            *out = '\0';
+            return;
+        case '"':
+        case '\'':
+        case '\\':
+            *out++ = next;
+            break;
+        default:
+            *out++ = '\\';
+            break;
+        }
+    }
+    *out = '\0';
+}
+
+char* GetHex(int32 id)
+{
+    char* text = static_cast<char*>(std::malloc(kHexSize));
+    if (text == nullptr)
+        throw std::bad_alloc();
+    std::snprintf(text, kHexSize, "%x", static_cast<unsigned>(uint32(id)));
+    return text;
+}
+
+char* CopyStoredText(const void* data, size_t size)
+{
+    char* text = static_cast<char*>(std::malloc(size + 1));
+    if (text == nullptr)
+        throw std::bad_alloc();
+    if (size > 0)
+        std::memcpy(text, data, size);
+    text[size] = '\0';
+    return text;
+}

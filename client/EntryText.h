@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/kernel/Types.h"
+
+// Helpers for entry texts shared by the library and the client's fallbacks.
+
+// Rewrites a text's backslash sequences in place: \n \b \f \r \t become their control
+// characters, \0 ends the text, \" \' and \\ become the character itself, and a
+// backslash before any other character stays while that character goes. A backslash at
+// the very end of the text stays as it is. The text only shrinks.
+void ConvertEscapes(char* text);
+
+// A new malloc'd text with the ID in lower-case hexadecimal, without prefix or leading
+// zeros ("2a" for 42, "80000000" for the first common entry).
+char* GetHex(int32 id);
+
+// A new malloc'd, terminated copy of a stored text of `size` bytes, which need not carry
+// its own terminator: dictionaries are outside input.
+char* CopyStoredText(const void* data, size_t size);

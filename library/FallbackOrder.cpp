@@ -1,0 +1,51 @@
+#include "library/FallbackOrder.h"
+
+#include "platform/storage/Resources.h"
+
+#include "library/lumora.h"
+
+#include <memory>
+
+namespace FallbackOrder {
+
+const DictionarySearch& Search()
+{
+    static const DictionarySearch search(&get_default_language);
+    return search;
+}
+
+bool Visit(int32 language, const std::function<bool(BResources&)>& visit)
+{
+    const DictionarySearch& search = Search();
+    // The same file comes back for every index up to its own position; going on after
+    // it visits each application dictionary once and gives the same answers.
+    for (int32 index = 0;;) {
+        int32 position = 0;
+        std::unique_ptr<BResources> local(search.FindNextLocalDictionary(language, index,
+                                                                         &position));
+        if (local == nullptr)
+            break;
+        if (visit(*local))
+            return true;
+        index = position + 1;
+    }
+    if (std::unique_ptr<BResources> common(search.FindCommonDictionary(language)); common) {
+        if (visit(*common))
+            return true;
+    }
+    std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
+    return visit(*builtIn);
+}
+
+MallocPtr<uint8> FindResource(type_code type, int32 id, int32 language, size_t* size)
+{
+    MallocPtr<uint8> found;
+    *size = 0;
+    Visit(language, [&](BResources& resources) {
+        found.reset(static_cast<uint8*>(resources.FindResource(type, id, size)));
+        return found != nullptr;
+    });
+    return found;
+}
+
+} // namespace FallbackOrder

@@ -1,0 +1,316 @@
+// The exported lookup interface of lumora.so. Every function searches afresh through the
+// fallback order, keeps no state and reports no error: a missing or unreadable dictionary
+// only moves the search on. Nothing may unwind into a C caller, so allocation failures
+// end in the same safe answer as a failed search.
+//
+// Sections: texts (get_entry, get_entry_length, get_blob), languages (get_default_language,
+// get_max_length, get_language_list, language_name, language_id,
+// has_application_dictionary), the library's picture, lumora_init.
+
+#include "library/lumora.h"
+
+#include "client/DictionaryFormat.h"
+#include "client/DictionarySearch.h"
+#include "client/EntryText.h"
+#include "library/FallbackOrder.h"
+#include "library/LanguageSettings.h"
+#include "library/Placeholder.h"
+#include "platform/kernel/Errors.h"
+#include "platform/storage/Directory.h"
+#include "platform/storage/Entry.h"
+#include "platform/storage/File.h"
+#include "platform/storage/Path.h"
+#include "platform/storage/Resources.h"
+#include "platform/storage/StorageDefs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr type_code kPictureType = FourCC("bits");
+constexpr int32 kPictureId = 1;
+
+// Copies at most length - 1 bytes of a terminated text and a terminator into `buffer`.
+void CopyCut(char* buffer, int32 length, const char* text)
+{
+    size_t room = size_t(length) - 1;
+    size_t count = std::min(std::strlen(text), room);
+    std::memcpy(buffer, text, count);
+    buffer[count] = '\0';
+}
+
+bool HasBuffer(const void* buffer, int32 length)
+{
+    return buffer != nullptr && length > 0;
+}
+
+// A stored text as a terminated copy; the stored size is its byte length + 1.
+MallocPtr<char> ReadText(BResources& resources, int32 id, size_t* storedSize = nullptr)
+{
+    size_t size = 0;
+    MallocPtr<uint8> data(static_cast<uint8*>(
+        resources.FindResource(DictionaryFormat::kEntryType, id, &size)));
+    if (data == nullptr)
+        return nullptr;
+    if (storedSize != nullptr)
+        *storedSize = size;
+    return MallocPtr<char>(CopyStoredText(data.get(), size));
+}
+
+// Walks every file of the common dictionary folder, whatever its type, as the language
+// list and the lookup by name do. False when there is no common configuration folder.
+bool VisitCommonFolder(const std::function<bool(BResources&)>& visit)
+{
+    BPath folder;
+    if (DictionarySearch::GetCommonDictionaryFolder(&folder) != B_OK)
+        return false;
+    BDirectory directory(folder.Path());
+    BEntry entry;
+    while (directory.GetNextEntry(&entry, true) == B_OK) {
+        BFile file(&entry, B_READ_ONLY);
+        if (file.InitCheck() != B_OK)
+            continue;
+        BResources resources(&file, false);
+        if (resources.InitCheck() == B_OK && visit(resources))
+            break;
+    }
+    return true;
+}
+
+char* LookUpEntry(int32 id, int32 language, char* dst, int32 len)
+{
+    size_t size = 0;
+    MallocPtr<char> text;
+    if (MallocPtr<uint8> data =
+            FallbackOrder::FindResource(DictionaryFormat::kEntryType, id, language, &size)) {
+        text.reset(CopyStoredText(data.get(), size));
+    } else {
+        std::unique_ptr<BResources> common(
+            FallbackOrder::Search().FindCommonDictionary(language));
+        MallocPtr<char> placeholder;
+        if (common != nullptr)
+            placeholder = ReadText(*common, DictionaryFormat::kPlaceholderId);
+        if (placeholder == nullptr)
+            return GetHex(id);
+        text.reset(FormatPlaceholder(placeholder.get(), id));
+    }
+    ConvertEscapes(text.get());
+    if (!HasBuffer(dst, len))
+        return text.release();
+    CopyCut(dst, len, text.get());
+    return dst;
+}
+
+} // namespace
+
+extern "C" {
+
+char* get_entry(int32_t id, int32_t language, char* dst, int32_t len)
+{
+    try {
+        return LookUpEntry(id, language, dst, len);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+int32_t get_entry_length(int32_t id, int32_t language)
+{
+    try {
+        size_t size = 0;
+        MallocPtr<uint8> data =
+            FallbackOrder::FindResource(DictionaryFormat::kEntryType, id, language, &size);
+        return data != nullptr ? int32_t(std::min<size_t>(size, INT32_MAX - 1) + 1) : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+void* get_blob(uint32_t type, int32_t id, int32_t language, void* dst, uint32_t len,
+               uint32_t* size)
+{
+    try {
+        size_t found = 0;
+        MallocPtr<uint8> data = FallbackOrder::FindResource(type, id, language, &found);
+        uint32_t foundSize = uint32_t(std::min<size_t>(found, UINT32_MAX));
+        if (size != nullptr)
+            *size = foundSize;
+        if (data == nullptr)
+            return dst;
+        if (dst == nullptr || len == 0) {
+            // A block of its own even for empty data, so null keeps meaning "none".
+            dst = std::malloc(std::max<uint32_t>(foundSize, 1));
+            if (dst == nullptr)
+                return nullptr;
+            len = foundSize;
+        }
+        std::memcpy(dst, data.get(), std::min(foundSize, len));
+        return dst;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+int32_t get_default_language(void)
+{
+    try {
+        int32 language = 0;
+        if (LanguageSettings::ReadDefaultLanguage(&language))
+            return language;
+        return DictionarySearch::GetFirstDictionary();
+    } catch (const std::bad_alloc&) {
+        return DictionaryFormat::kDefaultLanguageToken;
+    }
+}
+
+int32_t get_max_length(int32_t language)
+{
+    try {
+        const DictionarySearch& search = FallbackOrder::Search();
+        int32 longest = 0;
+        auto consider = [&](BResources* resources) {
+            int32 value = 0;
+            if (resources == nullptr ||
+                !DictionaryFormat::ReadInt32(resources, DictionaryFormat::kLongType,
+                                             DictionaryFormat::kMaxLengthId, &value))
+                return false;
+            longest = std::max(longest, value);
+            return true;
+        };
+        for (int32 index = 0;;) {
+            int32 position = 0;
+            std::unique_ptr<BResources> local(
+                search.FindNextLocalDictionary(language, index, &position));
+            if (local == nullptr || consider(local.get()))
+                break;
+            index = position + 1;
+        }
+        std::unique_ptr<BResources> common(search.FindCommonDictionary(language));
+        consider(common.get());
+        std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
+        consider(builtIn.get());
+        return longest;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int32_t get_language_list(char** list)
+{
+    try {
+        std::string names;
+        int32 count = 0;
+        bool folderExists = VisitCommonFolder([&](BResources& resources) {
+            if (MallocPtr<char> name = ReadText(resources, DictionaryFormat::kLanguageNameId)) {
+                names += name.get();
+                names += ',';
+                count++;
+            }
+            return false;
+        });
+        if (!folderExists)
+            return 0;
+        if (list != nullptr) {
+            char* copy = static_cast<char*>(std::malloc(names.size() + 1));
+            if (copy == nullptr)
+                return 0;
+            std::memcpy(copy, names.c_str(), names.size() + 1);
+            *list = copy;
+        }
+        return count;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+char* language_name(int32_t language, char* dst, int32_t len)
+{
+    try {
+        const DictionarySearch& search = FallbackOrder::Search();
+        MallocPtr<char> name;
+        if (std::unique_ptr<BResources> local(search.FindNextLocalDictionary(language, 0));
+            local != nullptr)
+            name = ReadText(*local, DictionaryFormat::kLanguageNameId);
+        if (name == nullptr) {
+            if (std::unique_ptr<BResources> common(search.FindCommonDictionary(language));
+                common != nullptr)
+                name = ReadText(*common, DictionaryFormat::kLanguageNameId);
+        }
+        if (name == nullptr) {
+            std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
+            name = ReadText(*builtIn, DictionaryFormat::kLanguageNameId);
+        }
+        if (name == nullptr)
+            return dst;
+        if (!HasBuffer(dst, len))
+            return name.release();
+        CopyCut(dst, len, name.get());
+        return dst;
+    } catch (const std::bad_alloc&) {
+        return dst;
+    }
+}
+
+int32_t language_id(const char* name)
+{
+    if (name == nullptr)
+        return 0;
+    try {
+        int32 language = 0;
+        VisitCommonFolder([&](BResources& resources) {
+            MallocPtr<char> stored = ReadText(resources, DictionaryFormat::kLanguageNameId);
+            if (stored == nullptr || std::strcmp(stored.get(), name) != 0)
+                return false;
+            if (!DictionaryFormat::ReadInt32(&resources, DictionaryFormat::kLongType,
+                                             DictionaryFormat::kLanguageCodeId, &language))
+                language = 0;
+            return true;
+        });
+        return language;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+bool has_application_dictionary(int32_t language)
+{
+    try {
+        std::unique_ptr<BResources> local(
+            FallbackOrder::Search().FindNextLocalDictionary(language, 0));
+        return local != nullptr;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+int32_t get_raw_bits(void** bits)
+{
+    if (bits != nullptr)
+        *bits = nullptr;
+    try {
+        std::unique_ptr<BResources> library(DictionarySearch::FindSharedLib());
+        if (library == nullptr)
+            return 0;
+        size_t size = 0;
+        MallocPtr<void> picture(library->FindResource(kPictureType, kPictureId, &size));
+        if (picture == nullptr || size > INT32_MAX)
+            return 0;
+        if (bits != nullptr)
+            *bits = picture.release();
+        return int32_t(size);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int32_t lumora_init(void)
+{
+    return 0;
+}
+
+} // extern "C"

@@ -1,0 +1,364 @@
+// The exported lookups, asked by a plain C program that loads lumora.so, over real
+// dictionary files in a temporary tree.
+
+#include "library/lumora.h"
+#include "tests/library/LookupFixture.h"
+#include "tests/support/RunProgram.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Code(int32 language)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", unsigned(language));
+    return text;
+}
+
+struct Question {
+    std::string command;
+    std::string answer;
+};
+
+TestDictionary Dictionary(const char* name, int32 code)
+{
+    TestDictionary dictionary;
+    dictionary.name = name;
+    dictionary.code = code;
+    return dictionary;
+}
+
+class LookupTest : public LookupFixture {
+protected:
+    void SetUp() override
+    {
+        LookupFixture::SetUp();
+        TestDictionary english = Dictionary("English", kEnglish);
+        english.maxLength = 30;
+        english.Entry(int32(0x80000000), "0x%08x Unavailable").Entry(int32(0x80020003), "Save");
+        WriteCommon("00-english", english);
+        TestDictionary german = Dictionary("Deutsch", kGerman);
+        german.maxLength = 213;
+        german.Entry(int32(0x80000000), "0x%08x nicht verfügbar")
+            .Entry(int32(0x80020003), "Speichern");
+        WriteCommon("10-deutsch", german);
+    }
+
+    void ExpectAnswers(const std::vector<Question>& questions)
+    {
+        for (const Question& question : questions)
+            EXPECT_EQ(Ask(question.command), question.answer) << question.command;
+    }
+};
+
+} // namespace
+
+TEST_F(LookupTest, SearchesLocalThenCommonThenBuiltInDictionary)
+{
+    WriteLocal("a-deutsch", Dictionary("Deutsch", kGerman).Entry(1, "Lokal eins"));
+    const std::string german = Code(kGerman);
+    ExpectAnswers({
+        {"entry 1 " + german + " 0 0", "new:Lokal eins"},
+        {"entry 0x80020003 " + german + " 0 0", "new:Speichern"},
+        {"entry 2 " + german + " 0 0", "new:Built-in two"},
+        {"entry 1 " + Code(kFrench) + " 0 0", "new:Built-in one"},
+        // Missing everywhere: the placeholder of the language's common dictionary.
+        {"entry 42 " + german + " 0 0", "new:0x0000002a nicht verf\\xc3\\xbcgbar"},
+        {"entry 42 " + Code(kEnglish) + " 0 0", "new:0x0000002a Unavailable"},
+        // No common dictionary of the language: the bare hexadecimal ID.
+        {"entry 42 " + Code(kFrench) + " 0 0", "new:2a"},
+        {"entry 0x80040001 " + Code(kFrench) + " 0 0", "new:80040001"},
+        {"entry -1 " + Code(kFrench) + " 0 0", "new:ffffffff"},
+    });
+}
+
+TEST_F(LookupTest, WalksTheApplicationFolderInNameOrder)
+{
+    const std::string german = Code(kGerman);
+    WriteLocal("a-first", Dictionary("Deutsch", kGerman).Entry(1, "first"));
+    WriteLocal("b-french", Dictionary("Français", kFrench).Entry(2, "deuxième"));
+    WriteLocal("c-unmarked", Dictionary("Deutsch", kGerman).Entry(2, "unmarked"),
+               DictionaryMark::Unmarked);
+    fTree.MakeFolder("app/Lumora/d-folder");
+    TestDictionary withoutCode;
+    withoutCode.name = "Deutsch";
+    withoutCode.Entry(3, "without code");
+    WriteLocal("e-no-code", withoutCode);
+    fTree.WriteFile("app/Lumora/f-corrupt", std::string(64, 'x'));
+    MarkAsDictionary(LocalPath("f-corrupt"));
+    WriteLocal("g-second", Dictionary("Deutsch", kGerman).Entry(1, "second").Entry(2, "only second"));
+    WriteLocal("h-suffixed", Dictionary("Deutsch", kGerman).Entry(4, "suffixed type"));
+    MarkAsDictionary(LocalPath("h-suffixed"), "application/x-vnd.Corvane-LumoraDict.v2");
+    fs::create_symlink(LocalPath("g-second"), LocalPath("i-link-to-second"));
+    WriteLocal("j-third", Dictionary("Deutsch", kGerman).Entry(5, "behind a link"));
+
+    ExpectAnswers({
+        {"entry 1 " + german + " 0 0", "new:first"},
+        {"entry 2 " + german + " 0 0", "new:only second"},
+        {"entry 3 " + german + " 0 0", "new:0x00000003 nicht verf\\xc3\\xbcgbar"},
+        {"entry 4 " + german + " 0 0", "new:suffixed type"},
+        {"entry 5 " + german + " 0 0", "new:behind a link"},
+        {"entry 2 " + Code(kFrench) + " 0 0", "new:deuxi\\xc3\\xa8me"},
+        {"hasapp " + german, "1"},
+        {"hasapp " + Code(kFrench), "1"},
+        {"hasapp " + Code(kEnglish), "0"},
+        {"name " + german + " 0 0", "new:Deutsch"},
+    });
+}
+
+TEST_F(LookupTest, CutsResultsToTheCallersBuffer)
+{
+    const std::string german = Code(kGerman);
+    WriteLocal("a", Dictionary("Deutsch", kGerman).Entry(1, "Lokal eins").Entry(5, "Größe"));
+    ExpectAnswers({
+        {"entry 1 " + german + " 1 1", "dst: buf:\\x00"},
+        {"entry 1 " + german + " 6 6", "dst:Lokal buf:Lokal\\x00"},
+        {"entry 1 " + german + " 16 16", "dst:Lokal eins buf:Lokal eins\\x00ZZZZZ"},
+        // Cutting counts bytes: the second character of "ö" is cut away.
+        {"entry 5 " + german + " 4 4", "dst:Gr\\xc3 buf:Gr\\xc3\\x00"},
+        {"entry 42 " + german + " 11 11", "dst:0x0000002a buf:0x0000002a\\x00"},
+        // The bare hexadecimal ID always comes back as a text of its own.
+        {"entry 42 " + Code(kFrench) + " 4 4", "new:2a buf:ZZZZ"},
+        // A length of zero or less asks for a text of its own, as a null buffer does.
+        {"entry 1 " + german + " 4 0", "new:Lokal eins buf:ZZZZ"},
+        {"entry 1 " + german + " 4 -5", "new:Lokal eins buf:ZZZZ"},
+        {"entry 1 " + german + " 0 10", "new:Lokal eins"},
+        {"name " + german + " 4 4", "dst:Deu buf:Deu\\x00"},
+        {"name " + german + " 4 -1", "new:Deutsch buf:ZZZZ"},
+    });
+}
+
+TEST_F(LookupTest, ConvertsEscapesOfStoredTexts)
+{
+    const std::string german = Code(kGerman);
+    WriteLocal("a", Dictionary("Deutsch", kGerman)
+                        .Entry(10, "eins\\nzwei")
+                        .Entry(11, "a\\\\nb")
+                        .Entry(12, "ends with\\")
+                        .Entry(13, "cut\\0here")
+                        .Entry(14, "\\q\\t\\\"\\'")
+                        .Entry(15, "\\b\\f\\r"));
+    ExpectAnswers({
+        {"entry 10 " + german + " 0 0", "new:eins\\x0azwei"},
+        {"entry 11 " + german + " 0 0", "new:a\\x5cnb"},
+        {"entry 12 " + german + " 0 0", "new:ends with\\x5c"},
+        {"entry 13 " + german + " 0 0", "new:cut"},
+        {"entry 14 " + german + " 0 0", "new:\\x5c\\x09\"'"},
+        {"entry 15 " + german + " 0 0", "new:\\x08\\x0c\\x0d"},
+        // Lengths are of the stored text: no conversion, no placeholder.
+        {"length 10 " + german, "12"},
+        {"length 42 " + german, "0"},
+    });
+}
+
+TEST_F(LookupTest, NeverUsesAPlaceholderAsAFormat)
+{
+    const std::string french = Code(kFrench);
+    struct Case {
+        const char* placeholder;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"%s%n%d %08x %%", "new:%s%n%d 0000002a %%"},
+        {"%08x/%08x", "new:0000002a/0000002a"},
+        {"Missing", "new:Missing"},
+        {"%08", "new:%08"},
+        {"trailing %", "new:trailing %"},
+        {"%08x\\n%x", "new:0000002a\\x0a%x"},
+    };
+    for (const Case& placeholderCase : cases) {
+        WriteCommon("20-french", Dictionary("Français", kFrench)
+                                     .Entry(int32(0x80000000), placeholderCase.placeholder));
+        EXPECT_EQ(Ask("entry 42 " + french + " 0 0"), placeholderCase.answer)
+            << placeholderCase.placeholder;
+    }
+}
+
+TEST_F(LookupTest, ReportsLengthsAndTheLargestMaximum)
+{
+    const std::string german = Code(kGerman);
+    WriteLocal("a-no-maximum", Dictionary("Deutsch", kGerman));
+    TestDictionary local = Dictionary("Deutsch", kGerman);
+    local.maxLength = 40;
+    WriteLocal("b-forty", local);
+    local.maxLength = 500;
+    WriteLocal("c-ignored", local);
+    TestDictionary french = Dictionary("Français", kFrench);
+    french.maxLength = -7;
+    WriteCommon("20-french", french);
+    ExpectAnswers({
+        {"length 0x80020003 " + Code(kEnglish), "6"},
+        {"length 0x80020003 " + german, "11"},
+        {"length 77 " + german, "0"},
+        // 40 from the first local dictionary that has one, 213 common, 100 built in.
+        {"max " + german, "213"},
+        {"max " + Code(kEnglish), "100"},
+        {"max " + Code(kFrench), "100"},
+    });
+}
+
+TEST_F(LookupTest, MaximumIsNeverNegative)
+{
+    TestDictionary builtIn;
+    builtIn.maxLength = -3;
+    SetBuiltIn(builtIn);
+    EXPECT_EQ(Ask("max " + Code(kFrench)), "0");
+}
+
+TEST_F(LookupTest, ListsAndNamesInstalledLanguages)
+{
+    // Files of the common folder count for the list whatever their type.
+    WriteCommon("20-francais", Dictionary("Français", kFrench), DictionaryMark::Unmarked);
+    fTree.WriteFile("sysroot/etc/xdg/Lumora/30-readme", std::string("not a dictionary"));
+    TestDictionary nameless;
+    nameless.code = 0x6e6f6e00;
+    WriteCommon("40-nameless", nameless);
+    TestDictionary codeless;
+    codeless.name = "Codeless";
+    WriteCommon("50-codeless", codeless);
+    ExpectAnswers({
+        {"list", "4:English,Deutsch,Fran\\xc3\\xa7ais,Codeless,"},
+        {"id Deutsch", Code(kGerman)},
+        {"id Français", Code(kFrench)},
+        {"id deutsch", "0x00000000"},
+        {"id Deutsch ", "0x00000000"},
+        {"id Codeless", "0x00000000"},
+        {"id Klingon", "0x00000000"},
+        {"id -", "0x00000000"},
+        {"name " + Code(kGerman) + " 0 0", "new:Deutsch"},
+        {"name " + Code(kFrench) + " 0 0", "new:English"},
+    });
+}
+
+TEST_F(LookupTest, LanguageNamePrefersTheFirstLocalDictionary)
+{
+    WriteLocal("a", Dictionary("Deutsch (eigene)", kGerman));
+    TestDictionary builtIn;
+    builtIn.code = kEnglish;
+    SetBuiltIn(builtIn);
+    ExpectAnswers({
+        {"name " + Code(kGerman) + " 0 0", "new:Deutsch (eigene)"},
+        // No dictionary has a name: the caller's buffer comes back as it was.
+        {"name " + Code(kFrench) + " 0 0", "null"},
+        {"name " + Code(kFrench) + " 3 3", "dst:ZZZ buf:ZZZ"},
+    });
+}
+
+TEST_F(LookupTest, EmptyOrMissingCommonFolder)
+{
+    fs::remove(CommonPath("00-english"));
+    fs::remove(CommonPath("10-deutsch"));
+    ExpectAnswers({
+        {"list", "0:"},
+        {"default", Code(kEnglish)},
+        {"entry 42 " + Code(kGerman) + " 0 0", "new:2a"},
+    });
+    fs::remove_all(fTree.Path("sysroot/etc"));
+    ExpectAnswers({
+        {"list", "0:untouched"},
+        {"id Deutsch", "0x00000000"},
+        {"default", "0x00000000"},
+        {"entry 1 " + Code(kGerman) + " 0 0", "new:Built-in one"},
+    });
+}
+
+TEST_F(LookupTest, DefaultLanguageComesFromTheSettingsFile)
+{
+    WriteCommon("05-french", Dictionary("Français", kFrench).Entry(int32(0x80020003), "Enregistrer"));
+    ExpectAnswers({
+        {"default", Code(kEnglish)},
+        {"entry 0x80020003 " + Code(kEnglish) + " 0 0", "new:Save"},
+    });
+    WriteSettings(kGerman);
+    ExpectAnswers({
+        {"default", Code(kGerman)},
+        // The English code stands for the user's default language.
+        {"entry 0x80020003 " + Code(kEnglish) + " 0 0", "new:Speichern"},
+        {"entry 42 " + Code(kEnglish) + " 0 0", "new:0x0000002a nicht verf\\xc3\\xbcgbar"},
+    });
+    WriteSettings(std::nullopt);
+    EXPECT_EQ(Ask("default"), Code(kEnglish));
+    fTree.WriteFile("home/.config/lumora_settings", std::string("garbage"));
+    EXPECT_EQ(Ask("default"), Code(kEnglish));
+    // Without a settings file the first dictionary in name order decides.
+    fs::rename(CommonPath("05-french"), CommonPath("00-a-french"));
+    fs::remove(SettingsPath());
+    EXPECT_EQ(Ask("default"), Code(kFrench));
+}
+
+TEST_F(LookupTest, SettingsFolderFollowsXdgConfigHome)
+{
+    std::string config = fTree.MakeFolder("elsewhere");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    TestDictionary settings;
+    settings.code = kGerman;
+    WriteDictionaryFile(config + "/lumora_settings", settings, DictionaryMark::Unmarked);
+    EXPECT_EQ(Ask("default"), Code(kGerman));
+}
+
+TEST_F(LookupTest, FollowsDictionariesChangedBetweenTwoCalls)
+{
+    const std::string ask = "entry 1 " + Code(kGerman) + " 0 0";
+    EXPECT_EQ(Ask(ask), "new:Built-in one");
+    EXPECT_EQ(Ask("hasapp " + Code(kGerman)), "0");
+    WriteLocal("a", Dictionary("Deutsch", kGerman).Entry(1, "neu"));
+    EXPECT_EQ(Ask(ask), "new:neu");
+    EXPECT_EQ(Ask("hasapp " + Code(kGerman)), "1");
+    WriteLocal("a", Dictionary("Deutsch", kGerman).Entry(1, "geändert"));
+    EXPECT_EQ(Ask(ask), "new:ge\\xc3\\xa4ndert");
+    fs::remove(LocalPath("a"));
+    EXPECT_EQ(Ask(ask), "new:Built-in one");
+    EXPECT_EQ(Ask("list"), "2:English,Deutsch,");
+    WriteCommon("20-french", Dictionary("Français", kFrench));
+    EXPECT_EQ(Ask("list"), "3:English,Deutsch,Fran\\xc3\\xa7ais,");
+}
+
+TEST_F(LookupTest, BlobsAreCopiedAsFarAsTheyFit)
+{
+    const std::string german = Code(kGerman);
+    WriteLocal("a", Dictionary("Deutsch", kGerman).Entry(7, "abcdef"));
+    ExpectAnswers({
+        {"blob 0x43535452 7 " + german + " 0 0", "new7:abcdef\\x00"},
+        {"blob 0x43535452 7 " + german + " 3 3", "dst7:abc buf:abc"},
+        {"blob 0x43535452 7 " + german + " 10 10", "dst7:abcdef\\x00 buf:abcdef\\x00ZZZ"},
+        {"blob 0x4c4f4e47 1 " + german + " 0 0", "new4:\\x00ued"},
+        // Nothing found: the buffer comes back as passed, null without one.
+        {"blob 0x43535452 99 " + german + " 0 0", "null"},
+        {"blob 0x43535452 99 " + german + " 2 2", "dst0: buf:ZZ"},
+    });
+}
+
+TEST_F(LookupTest, PictureComesFromTheFirstLibraryFolderThatHasTheLibrary)
+{
+    EXPECT_EQ(Ask("bits"), "0:null");
+    InstallLibraryCopy("home/.local/lib", 'u');
+    EXPECT_EQ(Ask("bits"), "4096:uuuu");
+    InstallLibraryCopy("sysroot/usr/local/lib", 'c');
+    EXPECT_EQ(Ask("bits"), "4096:cccc");
+    InstallLibraryCopy("sysroot/usr/lib", 's');
+    EXPECT_EQ(Ask("bits"), "4096:ssss");
+    EXPECT_EQ(Ask("init"), "0");
+}
+
+TEST(LibraryExports, OnlyTheLookupInterface)
+{
+    ProgramResult symbols =
+        RunProgram({"nm", "-D", "--defined-only", "--format=posix", LUMORA_LIBRARY});
+    ASSERT_EQ(symbols.exitCode, 0) << symbols.errors;
+    std::set<std::string> exported;
+    std::istringstream lines(symbols.output);
+    for (std::string line; std::getline(lines, line);)
+        exported.insert(line.substr(0, line.find(' ')));
+    const std::set<std::string> expected = {
+        "get_default_language", "get_entry",      "get_blob",
+        "get_entry_length",     "get_max_length", "get_language_list",
+        "language_name",        "language_id",    "get_raw_bits",
+        "has_application_dictionary", "lumora_init"};
+    EXPECT_EQ(exported, expected);
+}

@@ -23,8 +23,11 @@ public:
     // Created with the usual mode, so a new file gets it less the umask.
     explicit TemporaryFile(const std::string& target)
     {
-        std::string stem = PathNames::Join(PathNames::Folder(target),
-                                           "." + PathNames::Leaf(target) + ".");
+        // Built piece by piece: GCC 12 misreports a chained concatenation at -O3.
+        std::string hidden = ".";
+        hidden += PathNames::Leaf(target);
+        hidden += '.';
+        std::string stem = PathNames::Join(PathNames::Folder(target), hidden);
         for (int attempt = 0; attempt < kAttempts && fDescriptor < 0; attempt++) {
             uint64 nonce = 0;
             if (getrandom(&nonce, sizeof nonce, 0) != ssize_t(sizeof nonce))

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 #include <utility>
 #include <zlib.h>
 
@@ -65,7 +64,7 @@ std::optional<uint32> ResourceMap::PeekBlockSize(std::span<const uint8> header)
 
 status_t ResourceMap::Parse(std::span<const uint8> bytes)
 {
-    fResources.clear();
+    Clear();
     std::optional<uint32> announced = PeekBlockSize(bytes);
     if (!announced || *announced > bytes.size())
         return B_BAD_DATA;
@@ -80,7 +79,7 @@ status_t ResourceMap::Parse(std::span<const uint8> bytes)
 
     // Every record is checked before any is kept, so a bad block yields nothing.
     std::vector<Resource> parsed;
-    std::set<std::pair<type_code, int32>> seen;
+    std::map<Key, size_t> index;
     for (uint64 i = 0; i < count; i++) {
         size_t record = size_t(indexOffset + kRecordSize * i);
         type_code type = ReadU32(block, record);
@@ -101,7 +100,7 @@ status_t ResourceMap::Parse(std::span<const uint8> bytes)
             name.emplace(reinterpret_cast<const char*>(start),
                          static_cast<const uint8*>(end) - start);
         }
-        if (!seen.insert({type, id}).second)
+        if (!index.emplace(Key(type, id), parsed.size()).second)
             continue;
         Resource resource;
         resource.type = type;
@@ -111,6 +110,7 @@ status_t ResourceMap::Parse(std::span<const uint8> bytes)
         parsed.push_back(std::move(resource));
     }
     fResources = std::move(parsed);
+    fIndex = std::move(index);
     return B_OK;
 }
 
@@ -148,11 +148,8 @@ std::vector<uint8> ResourceMap::Serialize() const
 
 const ResourceMap::Resource* ResourceMap::Find(type_code type, int32 id) const
 {
-    for (const Resource& resource : fResources) {
-        if (resource.type == type && resource.id == id)
-            return &resource;
-    }
-    return nullptr;
+    auto found = fIndex.find(Key(type, id));
+    return found == fIndex.end() ? nullptr : &fResources[found->second];
 }
 
 const ResourceMap::Resource* ResourceMap::FindByTypeIndex(type_code type, int32 index) const
@@ -169,13 +166,13 @@ const ResourceMap::Resource* ResourceMap::FindByTypeIndex(type_code type, int32 
 void ResourceMap::Add(type_code type, int32 id, std::span<const uint8> data,
                       std::optional<std::string> name)
 {
-    for (Resource& resource : fResources) {
-        if (resource.type == type && resource.id == id) {
-            resource.data.assign(data.begin(), data.end());
-            resource.name = std::move(name);
-            return;
-        }
+    if (auto found = fIndex.find(Key(type, id)); found != fIndex.end()) {
+        Resource& resource = fResources[found->second];
+        resource.data.assign(data.begin(), data.end());
+        resource.name = std::move(name);
+        return;
     }
+    fIndex.emplace(Key(type, id), fResources.size());
     Resource resource;
     resource.type = type;
     resource.id = id;
@@ -186,11 +183,17 @@ void ResourceMap::Add(type_code type, int32 id, std::span<const uint8> data,
 
 bool ResourceMap::Remove(type_code type, int32 id)
 {
-    auto found = std::find_if(fResources.begin(), fResources.end(), [&](const Resource& r) {
-        return r.type == type && r.id == id;
-    });
-    if (found == fResources.end())
+    auto found = fIndex.find(Key(type, id));
+    if (found == fIndex.end())
         return false;
-    fResources.erase(found);
+    fResources.erase(fResources.begin() + std::ptrdiff_t(found->second));
+    RebuildIndex();
     return true;
+}
+
+void ResourceMap::RebuildIndex()
+{
+    fIndex.clear();
+    for (size_t i = 0; i < fResources.size(); i++)
+        fIndex.emplace(Key(fResources[i].type, fResources[i].id), i);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/Types.h"
 
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,11 +40,22 @@ public:
     void Add(type_code type, int32 id, std::span<const uint8> data,
              std::optional<std::string> name);
     bool Remove(type_code type, int32 id);
-    void Clear() { fResources.clear(); }
+    void Clear()
+    {
+        fResources.clear();
+        fIndex.clear();
+    }
 
     const std::vector<Resource>& Resources() const { return fResources; }
     bool IsEmpty() const { return fResources.empty(); }
 
 private:
+    using Key = std::pair<type_code, int32>;
+
+    void RebuildIndex();
+
     std::vector<Resource> fResources;
+    // Where each (type, ID) stands in fResources, so lookups and adds stay cheap for
+    // dictionaries of many thousand entries.
+    std::map<Key, size_t> fIndex;
 };

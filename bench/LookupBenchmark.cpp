@@ -1,0 +1,185 @@
+// get_entry against GNU gettext's dgettext on the same 10,000 texts.
+//
+// lumora.so searches afresh at every call: the application dictionary of 10,000 entries
+// beside this program and the common dictionary are opened and read each time, where
+// gettext maps its catalogue once. The benchmark builds its own tree beside the
+// executable (extended attributes need a real file system) and removes it at the end.
+
+#include "library/lumora.h"
+#include "platform/kernel/Errors.h"
+#include "platform/kernel/TypeConstants.h"
+#include "platform/storage/File.h"
+#include "platform/storage/Node.h"
+#include "platform/storage/Resources.h"
+#include "platform/storage/StorageDefs.h"
+
+#include <benchmark/benchmark.h>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <libintl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32 kEntries = 10000;
+constexpr int32 kGerman = 0x64657500;
+constexpr int32 kFoundId = kEntries / 2;
+constexpr int32 kMissingId = kEntries * 3;
+constexpr const char* kDomain = "lumora-bench";
+
+std::string TextOf(int32 id)
+{
+    return "Übersetzter Text Nummer " + std::to_string(id) + " für die Messung";
+}
+
+std::string MessageIdOf(int32 id)
+{
+    return "Translated text number " + std::to_string(id) + " for the measurement";
+}
+
+void WriteInt32(BResources& resources, int32 id, int32 value)
+{
+    uint8 bytes[4];
+    for (int i = 0; i < 4; i++)
+        bytes[i] = uint8(uint32(value) >> (8 * i));
+    resources.AddResource(B_INT32_TYPE, id, bytes, sizeof bytes);
+}
+
+void WriteText(BResources& resources, int32 id, const std::string& text)
+{
+    resources.AddResource(B_STRING_TYPE, id, text.c_str(), text.size() + 1);
+}
+
+void WriteDictionary(const fs::path& path, int32 entries, const std::string& placeholder)
+{
+    {
+        BFile file(path.c_str(), B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
+        BResources resources(&file, true);
+        WriteInt32(resources, 1, kGerman);
+        WriteText(resources, 0, "Deutsch");
+        WriteText(resources, int32(0x80000000), placeholder);
+        for (int32 id = 1; id <= entries; id++)
+            WriteText(resources, id, TextOf(id));
+        WriteInt32(resources, 2, 64);
+        if (resources.Sync() != B_OK)
+            throw std::runtime_error("cannot write " + path.string());
+    }
+    const char type[] = "application/x-vnd.Corvane-LumoraDict";
+    BNode node(path.c_str());
+    if (node.WriteAttr("BEOS:TYPE", B_STRING_TYPE, 0, type, sizeof type) < 0)
+        throw std::runtime_error("cannot set the type of " + path.string());
+}
+
+void CompileCatalogue(const fs::path& folder)
+{
+    fs::path messages = folder / "de" / "LC_MESSAGES";
+    fs::create_directories(messages);
+    fs::path source = folder / "catalogue.po";
+    std::ofstream po(source);
+    po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    for (int32 id = 1; id <= kEntries; id++)
+        po << "msgid \"" << MessageIdOf(id) << "\"\nmsgstr \"" << TextOf(id) << "\"\n\n";
+    po.close();
+    std::string output = (messages / (std::string(kDomain) + ".mo")).string();
+    std::string input = source.string();
+    char* argv[] = {const_cast<char*>("msgfmt"), const_cast<char*>("-o"), output.data(),
+                    input.data(), nullptr};
+    pid_t process = -1;
+    int status = 0;
+    if (posix_spawnp(&process, "msgfmt", nullptr, nullptr, argv, environ) != 0 ||
+        waitpid(process, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("msgfmt failed");
+}
+
+// The tree: <exe dir>/Lumora holds the application dictionary, bench-tree/ the system.
+class BenchmarkTree {
+public:
+    BenchmarkTree()
+    {
+        fs::path program = fs::read_symlink("/proc/self/exe");
+        fLocal = program.parent_path() / "Lumora";
+        fRoot = program.parent_path() / "bench-tree";
+        fs::remove_all(fLocal);
+        fs::remove_all(fRoot);
+        fs::create_directories(fLocal);
+        fs::create_directories(fRoot / "sysroot/etc/xdg/Lumora");
+        fs::create_directories(fRoot / "home");
+        setenv("LUMORA_SYSROOT", (fRoot / "sysroot").c_str(), 1);
+        setenv("HOME", (fRoot / "home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_CONFIG_DIRS");
+        WriteDictionary(fLocal / "application-deutsch", kEntries, "0x%08x nicht da");
+        WriteDictionary(fRoot / "sysroot/etc/xdg/Lumora/deutsch", 60, "0x%08x nicht verfügbar");
+
+        CompileCatalogue(fRoot / "locale");
+        setenv("LC_ALL", "C.UTF-8", 1);
+        setenv("LANGUAGE", "de", 1);
+        std::setlocale(LC_ALL, "");
+        bindtextdomain(kDomain, (fRoot / "locale").c_str());
+    }
+    ~BenchmarkTree()
+    {
+        fs::remove_all(fLocal);
+        fs::remove_all(fRoot);
+    }
+
+private:
+    fs::path fLocal;
+    fs::path fRoot;
+};
+
+void LumoraFound(benchmark::State& state)
+{
+    char buffer[256];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(get_entry(kFoundId, kGerman, buffer, sizeof buffer));
+}
+
+void LumoraMissing(benchmark::State& state)
+{
+    char buffer[256];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(get_entry(kMissingId, kGerman, buffer, sizeof buffer));
+}
+
+void GettextFound(benchmark::State& state)
+{
+    std::string id = MessageIdOf(kFoundId);
+    if (TextOf(kFoundId) != dgettext(kDomain, id.c_str()))
+        state.SkipWithError("gettext did not translate: is C.UTF-8 available?");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dgettext(kDomain, id.c_str()));
+}
+
+void GettextMissing(benchmark::State& state)
+{
+    std::string id = MessageIdOf(kMissingId);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dgettext(kDomain, id.c_str()));
+}
+
+} // namespace
+
+BENCHMARK(LumoraFound);
+BENCHMARK(LumoraMissing);
+BENCHMARK(GettextFound);
+BENCHMARK(GettextMissing);
+
+int main(int argc, char** argv)
+{
+    BenchmarkTree tree;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 #include "client/EntryText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,4 +82,16 @@ char* CopyStoredText(const void* data, size_t size)
         std::memcpy(text, data, size);
     text[size] = '\0';
     return text;
+}
+
+bool HasCallerBuffer(const void* buffer, int32 length)
+{
+    return buffer != nullptr && length > 0;
+}
+
+void CopyCutText(char* buffer, int32 length, const char* text)
+{
+    size_t count = std::min(std::strlen(text), size_t(length) - 1);
+    std::memcpy(buffer, text, count);
+    buffer[count] = '\0';
 }

@@ -17,3 +17,11 @@ char* GetHex(int32 id);
 // A new malloc'd, terminated copy of a stored text of `size` bytes, which need not carry
 // its own terminator: dictionaries are outside input.
 char* CopyStoredText(const void* data, size_t size);
+
+// True when a caller passed a buffer to fill; a null buffer or a length of zero or less
+// asks for a new text instead.
+bool HasCallerBuffer(const void* buffer, int32 length);
+
+// Copies at most length - 1 bytes of a terminated text and a terminator into `buffer`,
+// which has room for `length` (greater than 0) bytes. Cutting counts bytes.
+void CopyCutText(char* buffer, int32 length, const char* text);

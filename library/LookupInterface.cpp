@@ -35,20 +35,6 @@ namespace {
 constexpr type_code kPictureType = FourCC("bits");
 constexpr int32 kPictureId = 1;
 
-// Copies at most length - 1 bytes of a terminated text and a terminator into `buffer`.
-void CopyCut(char* buffer, int32 length, const char* text)
-{
-    size_t room = size_t(length) - 1;
-    size_t count = std::min(std::strlen(text), room);
-    std::memcpy(buffer, text, count);
-    buffer[count] = '\0';
-}
-
-bool HasBuffer(const void* buffer, int32 length)
-{
-    return buffer != nullptr && length > 0;
-}
-
 // A stored text as a terminated copy; the stored size is its byte length + 1.
 MallocPtr<char> ReadText(BResources& resources, int32 id, size_t* storedSize = nullptr)
 {
@@ -100,9 +86,9 @@ char* LookUpEntry(int32 id, int32 language, char* dst, int32 len)
         text.reset(FormatPlaceholder(placeholder.get(), id));
     }
     ConvertEscapes(text.get());
-    if (!HasBuffer(dst, len))
+    if (!HasCallerBuffer(dst, len))
         return text.release();
-    CopyCut(dst, len, text.get());
+    CopyCutText(dst, len, text.get());
     return dst;
 }
 
@@ -247,9 +233,9 @@ char* language_name(int32_t language, char* dst, int32_t len)
         }
         if (name == nullptr)
             return dst;
-        if (!HasBuffer(dst, len))
+        if (!HasCallerBuffer(dst, len))
             return name.release();
-        CopyCut(dst, len, name.get());
+        CopyCutText(dst, len, name.get());
         return dst;
     } catch (const std::bad_alloc&) {
         return dst;

@@ -1,0 +1,116 @@
+#include "client/Binding.h"
+
+#include "client/DictionaryFormat.h"
+#include "client/DictionarySearch.h"
+#include "client/Fallbacks.h"
+#include "platform/kernel/Errors.h"
+#include "platform/kernel/Image.h"
+#include "platform/storage/File.h"
+#include "platform/storage/FindDirectory.h"
+#include "platform/storage/Path.h"
+#include "platform/storage/Resources.h"
+#include "platform/storage/StorageDefs.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace LumoraBinding {
+
+LookupTable table = {};
+
+namespace {
+
+constexpr LookupTable kFallbacks = {
+    &Fallbacks::static_has_application_dictionary,
+    &Fallbacks::static_get_default_language,
+    &Fallbacks::static_get_entry,
+    &Fallbacks::static_get_blob,
+    &Fallbacks::static_get_entry_length,
+    &Fallbacks::static_get_max_length,
+    &Fallbacks::static_get_language_list,
+    &Fallbacks::static_language_name,
+    &Fallbacks::static_language_id,
+    &Fallbacks::static_get_raw_bits,
+};
+
+template <typename Function>
+bool Bind(image_id image, const char* name, Function* slot)
+{
+    void* address = nullptr;
+    if (get_image_symbol(image, name, B_SYMBOL_TYPE_TEXT, &address) != B_OK || address == nullptr)
+        return false;
+    *slot = reinterpret_cast<Function>(address);
+    return true;
+}
+
+bool BindLibrary(image_id image, LookupTable* bound)
+{
+    return Bind(image, "has_application_dictionary", &bound->has_application_dictionary) &&
+           Bind(image, "get_default_language", &bound->get_default_language) &&
+           Bind(image, "get_entry", &bound->get_entry) &&
+           Bind(image, "get_blob", &bound->get_blob) &&
+           Bind(image, "get_entry_length", &bound->get_entry_length) &&
+           Bind(image, "get_max_length", &bound->get_max_length) &&
+           Bind(image, "get_language_list", &bound->get_language_list) &&
+           Bind(image, "language_name", &bound->language_name) &&
+           Bind(image, "language_id", &bound->language_id) &&
+           Bind(image, "get_raw_bits", &bound->get_raw_bits);
+}
+
+} // namespace
+
+status_t lumora_init()
+{
+    image_id library = hasSharedLib();
+    LookupTable bound = {};
+    // The table is filled whole from one source, so it never mixes the two.
+    table = library != -1 && BindLibrary(library, &bound) ? bound : kFallbacks;
+    return B_OK;
+}
+
+image_id hasSharedLib()
+{
+    for (directory_which which :
+         {B_BEOS_LIB_DIRECTORY, B_COMMON_LIB_DIRECTORY, B_USER_LIB_DIRECTORY}) {
+        BPath folder;
+        if (find_directory(which, &folder) != B_OK)
+            continue;
+        BPath library(folder.Path(), DictionaryFormat::kLibraryFileName);
+        image_id image = load_add_on(library.Path());
+        if (image > 0)
+            return image;
+    }
+    return -1;
+}
+
+BResources* FindImageDictionary()
+{
+    // Any function of the client code tells which image holds it.
+    auto ownCode = reinterpret_cast<uintptr_t>(&Fallbacks::static_get_entry);
+    int32 cookie = 0;
+    image_info info;
+    while (get_next_image_info(0, &cookie, &info) == B_OK) {
+        auto start = reinterpret_cast<uintptr_t>(info.text);
+        if (ownCode < start || ownCode - start >= uintptr_t(info.text_size))
+            continue;
+        BFile file(info.name, B_READ_ONLY);
+        return new BResources(&file, false);
+    }
+    return new BResources();
+}
+
+int32 GetAppID()
+{
+    int32 language = 0;
+    std::unique_ptr<BResources> image(FindImageDictionary());
+    if (DictionaryFormat::ReadInt32(image.get(), DictionaryFormat::kLongType,
+                                    DictionaryFormat::kLanguageCodeId, &language))
+        return language;
+    std::unique_ptr<BResources> program(DictionarySearch::FindAppDictionary());
+    if (DictionaryFormat::ReadInt32(program.get(), DictionaryFormat::kLongType,
+                                    DictionaryFormat::kLanguageCodeId, &language))
+        return language;
+    return 0;
+}
+
+} // namespace LumoraBinding

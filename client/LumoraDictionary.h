@@ -1,0 +1,55 @@
+#pragma once
+
+#include "client/LookupTable.h"
+#include "platform/kernel/FreeDeleter.h"
+#include "platform/kernel/Types.h"
+
+#include <vector>
+
+// The object through which an aware program asks for its texts. Requests take a language
+// code; -1 stands for the object's own application language and 'eng\0' for the user's
+// default language, resolved at every request.
+//
+// Texts handed out without a caller buffer stay valid for as long as the object lives;
+// ClearTemp and Blob release only the one handed out last.
+class LumoraDictionary {
+public:
+    static constexpr int32 kOwnLanguage = -1;
+
+    // Binds the lookups afresh, then takes the language (the default-language token
+    // becomes the user's default language now). With `require`, throws LumoraException
+    // 'NOAP' unless an application dictionary of that language exists.
+    LumoraDictionary(int32 language, bool require);
+    virtual ~LumoraDictionary();
+
+    LumoraDictionary(const LumoraDictionary&) = delete;
+    LumoraDictionary& operator=(const LumoraDictionary&) = delete;
+
+    // With a buffer, the text is written into it; without one (null or length 0), a text
+    // owned by this object is returned.
+    char* Entry(int32 id, int32 language = kOwnLanguage, char* dst = nullptr, int32 len = 0);
+    // Without a buffer, the data replaces the text handed out last and lives until the
+    // next Blob, ClearTemp or the object's end.
+    void* Blob(uint32 type, int32 id, uint32* size, int32 language = kOwnLanguage,
+               void* dst = nullptr, uint32 len = 0);
+
+    // Stored as given: the default-language token stays the token.
+    void SetAppLanguage(int32 language);
+    int32 AppLanguage() const { return fAppLanguage; }
+    void ClearTemp();
+
+protected:
+    // The library's own copy of the object asks its functions directly, without binding.
+    LumoraDictionary(int32 language, bool require, const LookupTable& lookups);
+
+    const LookupTable& Lookups() const;
+
+private:
+    void Initialize(int32 language, bool require);
+    int32 ResolveLanguage(int32 language) const;
+
+    int32 fAppLanguage = 0;
+    char* fTemporary = nullptr;
+    std::vector<MallocPtr<char>> fEarlierTexts;
+    const LookupTable* fDirectLookups = nullptr;
+};

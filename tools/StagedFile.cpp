@@ -39,8 +39,11 @@ StagedFile::StagedFile(const std::string& target)
         return;
     }
     fTarget = *resolved;
-    std::string pattern = PathNames::Join(PathNames::Folder(fTarget),
-                                          "." + PathNames::Leaf(fTarget) + ".XXXXXX");
+    // Built piece by piece: GCC 12 misreports a chained concatenation at -O3.
+    std::string hidden = ".";
+    hidden += PathNames::Leaf(fTarget);
+    hidden += ".XXXXXX";
+    std::string pattern = PathNames::Join(PathNames::Folder(fTarget), hidden);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fDescriptor = mkostemp(name.data(), O_CLOEXEC);

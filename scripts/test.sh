@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite: the debug build, the
-# AddressSanitizer and UndefinedBehaviorSanitizer build, and the fuzzers for a bounded time.
+# AddressSanitizer and UndefinedBehaviorSanitizer build, the threaded tests under
+# ThreadSanitizer, and the fuzzers for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,14 @@ for preset in debug asan; do
     echo "== $preset tests"
     ctest --preset "$preset" -j "$jobs"
 done
+
+# The loopers and everything else that runs threads, under ThreadSanitizer: the whole tree
+# builds, the programs labelled "tsan" run.
+echo "== tsan build"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+echo "== tsan tests"
+ctest --preset tsan -j "$jobs"
 
 echo "== fuzzers"
 scripts/fuzz.sh "${LUMORA_FUZZ_SECONDS:-60}"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/kernel/Types.h"
+
+// Message codes that the application kit itself sends or acts on.
+enum : uint32 {
+    // Asks a looper to quit: its QuitRequested decides, and a true answer quits it.
+    B_QUIT_REQUESTED = FourCC("_QRQ"),
+    // Files to open, as entry_refs in the field "refs".
+    B_REFS_RECEIVED = FourCC("_RRC"),
+    // The application has started and taken the files it was launched with.
+    B_READY_TO_RUN = FourCC("_RTR"),
+};

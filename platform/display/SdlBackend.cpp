@@ -1,0 +1,457 @@
+// The SDL2 backend: real windows on X11 or Wayland.
+//
+// Supports: several windows with titles, borders or none, moving and resizing by program
+// and by the user (reported back), showing, hiding and raising; mouse buttons, motion,
+// wheel, entering and leaving; keys, typed text (one message per character) and the
+// Ctrl shortcuts; focus changes; close requests; 16 × 16 one-bit cursors; the desktop's
+// clipboard (text); the X11 bell.
+// Does not support: separate zoom and minimise buttons (the window manager decides
+// them); a bell on Wayland; clipboard data other than text.
+
+#include "platform/display/DisplayBackend.h"
+#include "platform/display/DisplayServer.h"
+#include "platform/display/InputDefs.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <dlfcn.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+Uint32 sWakeEvent = 0;
+SDL_Cursor* sCursor = nullptr;
+// SDL's window ids to the server's.
+std::map<Uint32, int32> sWindowIds;
+// The key code of the last key pressed, to go with the text it types.
+int32 sLastKey = 0;
+
+SDL_Window* WindowOf(DisplayWindow& window)
+{
+    return static_cast<SDL_Window*>(window.backendData);
+}
+
+int32 ServerId(Uint32 sdlId)
+{
+    auto found = sWindowIds.find(sdlId);
+    return found == sWindowIds.end() ? -1 : found->second;
+}
+
+uint32 Modifiers(SDL_Keymod mod)
+{
+    uint32 modifiers = 0;
+    if (mod & KMOD_SHIFT)
+        modifiers |= B_SHIFT_KEY;
+    if (mod & KMOD_CTRL)
+        modifiers |= B_COMMAND_KEY;
+    if (mod & KMOD_ALT)
+        modifiers |= B_OPTION_KEY;
+    if (mod & KMOD_CAPS)
+        modifiers |= B_CAPS_LOCK;
+    if (mod & KMOD_NUM)
+        modifiers |= B_NUM_LOCK;
+    return modifiers;
+}
+
+uint32 Button(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return B_PRIMARY_MOUSE_BUTTON;
+    case SDL_BUTTON_RIGHT:
+        return B_SECONDARY_MOUSE_BUTTON;
+    case SDL_BUTTON_MIDDLE:
+        return B_TERTIARY_MOUSE_BUTTON;
+    default:
+        return 0;
+    }
+}
+
+// The key byte of a key that types no character; 0 for the others.
+uint8 KeyByte(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return B_ENTER;
+    case SDLK_TAB:
+        return B_TAB;
+    case SDLK_BACKSPACE:
+        return B_BACKSPACE;
+    case SDLK_ESCAPE:
+        return B_ESCAPE;
+    case SDLK_DELETE:
+        return B_DELETE;
+    case SDLK_INSERT:
+        return B_INSERT;
+    case SDLK_HOME:
+        return B_HOME;
+    case SDLK_END:
+        return B_END;
+    case SDLK_PAGEUP:
+        return B_PAGE_UP;
+    case SDLK_PAGEDOWN:
+        return B_PAGE_DOWN;
+    case SDLK_LEFT:
+        return B_LEFT_ARROW;
+    case SDLK_RIGHT:
+        return B_RIGHT_ARROW;
+    case SDLK_UP:
+        return B_UP_ARROW;
+    case SDLK_DOWN:
+        return B_DOWN_ARROW;
+    default:
+        if (sym >= SDLK_F1 && sym <= SDLK_F12)
+            return B_FUNCTION_KEY;
+        return 0;
+    }
+}
+
+// Pointer positions arrive relative to a window; the server works in screen coordinates.
+void ToScreen(DisplayServer& server, int32 window, float* x, float* y)
+{
+    int32 left, top, width, height;
+    if (server.WindowFrame(window, &left, &top, &width, &height)) {
+        *x += float(left);
+        *y += float(top);
+    }
+}
+
+void Translate(DisplayServer& server, const SDL_Event& sdl)
+{
+    using Kind = InputEvent::Kind;
+    InputEvent event;
+    switch (sdl.type) {
+    case SDL_MOUSEMOTION:
+        event.kind = Kind::MouseMoved;
+        event.window = ServerId(sdl.motion.windowID);
+        event.x = float(sdl.motion.x);
+        event.y = float(sdl.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp;
+        event.window = ServerId(sdl.button.windowID);
+        event.x = float(sdl.button.x);
+        event.y = float(sdl.button.y);
+        event.button = Button(sdl.button.button);
+        event.clicks = sdl.button.clicks;
+        if (event.button == 0)
+            return;
+        break;
+    case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        event.kind = Kind::Wheel;
+        event.window = ServerId(sdl.wheel.windowID);
+        event.x = float(x);
+        event.y = float(y);
+        event.deltaX = float(sdl.wheel.x);
+        event.deltaY = -float(sdl.wheel.y);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        sLastKey = int32(sdl.key.keysym.scancode);
+        event.kind = sdl.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
+        event.window = ServerId(sdl.key.windowID);
+        event.modifiers = Modifiers(SDL_Keymod(sdl.key.keysym.mod));
+        event.key = sLastKey;
+        SDL_Keycode sym = sdl.key.keysym.sym;
+        if (uint8 byte = KeyByte(sym)) {
+            event.bytes = std::string(1, char(byte));
+        } else if ((event.modifiers & B_COMMAND_KEY) || event.kind == Kind::KeyUp) {
+            // Ctrl combinations type no text, so the key itself is the message.
+            if (sym < 32 || sym > 126)
+                return;
+            event.bytes = std::string(1, char(sym));
+        } else {
+            return;
+        }
+        server.HandleInput(event);
+        return;
+    }
+    case SDL_TEXTINPUT: {
+        uint32 modifiers = Modifiers(SDL_GetModState());
+        if (modifiers & B_COMMAND_KEY)
+            return;
+        const char* text = sdl.text.text;
+        while (*text != '\0') {
+            // One message per character, its UTF-8 bytes together.
+            size_t length = 1;
+            while ((text[length] & 0xC0) == 0x80)
+                length++;
+            InputEvent key;
+            key.kind = Kind::KeyDown;
+            key.window = ServerId(sdl.text.windowID);
+            key.modifiers = modifiers;
+            key.key = sLastKey;
+            key.bytes.assign(text, length);
+            server.HandleInput(key);
+            text += length;
+        }
+        return;
+    }
+    case SDL_WINDOWEVENT:
+        event.window = ServerId(sdl.window.windowID);
+        switch (sdl.window.event) {
+        case SDL_WINDOWEVENT_LEAVE:
+            event.kind = Kind::PointerLeft;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            event.kind = Kind::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            event.kind = Kind::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            event.kind = Kind::WindowMoved;
+            event.x = float(sdl.window.data1);
+            event.y = float(sdl.window.data2);
+            server.HandleInput(event);
+            return;
+        case SDL_WINDOWEVENT_RESIZED:
+            event.kind = Kind::WindowResized;
+            event.width = sdl.window.data1;
+            event.height = sdl.window.data2;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            event.kind = Kind::CloseRequested;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            event.kind = Kind::Exposed;
+            break;
+        default:
+            return;
+        }
+        if (event.window == -1)
+            return;
+        server.HandleInput(event);
+        return;
+    default:
+        return;
+    }
+    if (event.window != -1)
+        ToScreen(server, event.window, &event.x, &event.y);
+    server.HandleInput(event);
+}
+
+bool Open(int32, int32)
+{
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
+    sWakeEvent = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+    return true;
+}
+
+void Close()
+{
+    if (sCursor != nullptr) {
+        SDL_FreeCursor(sCursor);
+        sCursor = nullptr;
+    }
+    sWindowIds.clear();
+    SDL_Quit();
+}
+
+void ScreenSize(int32* width, int32* height)
+{
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+        *width = bounds.w;
+        *height = bounds.h;
+    }
+}
+
+bool CreateWindow(DisplayWindow& window)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (window.spec.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (!window.spec.decorated)
+        flags |= SDL_WINDOW_BORDERLESS;
+    SDL_Window* sdl = SDL_CreateWindow(window.spec.title.c_str(), window.spec.left,
+                                       window.spec.top, window.spec.width, window.spec.height,
+                                       flags);
+    if (sdl == nullptr)
+        return false;
+    window.backendData = sdl;
+    sWindowIds[SDL_GetWindowID(sdl)] = window.id;
+    return true;
+}
+
+void DestroyWindow(DisplayWindow& window)
+{
+    SDL_Window* sdl = WindowOf(window);
+    if (sdl == nullptr)
+        return;
+    sWindowIds.erase(SDL_GetWindowID(sdl));
+    SDL_DestroyWindow(sdl);
+    window.backendData = nullptr;
+}
+
+void SetTitle(DisplayWindow& window)
+{
+    if (SDL_Window* sdl = WindowOf(window))
+        SDL_SetWindowTitle(sdl, window.spec.title.c_str());
+}
+
+void MoveWindow(DisplayWindow& window)
+{
+    if (SDL_Window* sdl = WindowOf(window))
+        SDL_SetWindowPosition(sdl, window.spec.left, window.spec.top);
+}
+
+void ResizeWindow(DisplayWindow& window)
+{
+    if (SDL_Window* sdl = WindowOf(window))
+        SDL_SetWindowSize(sdl, window.spec.width, window.spec.height);
+}
+
+void ShowWindow(DisplayWindow& window)
+{
+    if (SDL_Window* sdl = WindowOf(window)) {
+        SDL_ShowWindow(sdl);
+        // Some window managers place a window anew when it maps.
+        SDL_SetWindowPosition(sdl, window.spec.left, window.spec.top);
+    }
+}
+
+void HideWindow(DisplayWindow& window)
+{
+    if (SDL_Window* sdl = WindowOf(window))
+        SDL_HideWindow(sdl);
+}
+
+void ActivateWindow(DisplayWindow& window)
+{
+    if (SDL_Window* sdl = WindowOf(window)) {
+        SDL_RaiseWindow(sdl);
+        SDL_SetWindowInputFocus(sdl);
+    }
+}
+
+void Present(DisplayWindow& window, DisplaySurface& surface, int32 left, int32 top, int32 right,
+             int32 bottom)
+{
+    SDL_Window* sdl = WindowOf(window);
+    if (sdl == nullptr)
+        return;
+    SDL_Surface* target = SDL_GetWindowSurface(sdl);
+    if (target == nullptr)
+        return;
+    SDL_Rect rect{left, top, right - left + 1, bottom - top + 1};
+    {
+        std::lock_guard lock(surface.Mutex());
+        cairo_surface_flush(surface.Cairo());
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            cairo_image_surface_get_data(surface.Cairo()), surface.Width(), surface.Height(),
+            32, cairo_image_surface_get_stride(surface.Cairo()), SDL_PIXELFORMAT_RGB888);
+        if (source == nullptr)
+            return;
+        SDL_Rect destination = rect;
+        SDL_BlitSurface(source, &rect, target, &destination);
+        SDL_FreeSurface(source);
+    }
+    SDL_UpdateWindowSurfaceRects(sdl, &rect, 1);
+}
+
+void WaitEvents(DisplayServer& server, int32 timeoutMs)
+{
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, timeoutMs))
+        return;
+    do {
+        if (event.type != sWakeEvent)
+            Translate(server, event);
+    } while (SDL_PollEvent(&event));
+}
+
+void Wake()
+{
+    SDL_Event event{};
+    event.type = sWakeEvent;
+    SDL_PushEvent(&event);
+}
+
+void SetCursor(const uint8* data)
+{
+    SDL_Cursor* cursor = nullptr;
+    if (data != nullptr && data[0] == 16 && data[1] == 1)
+        cursor = SDL_CreateCursor(data + 4, data + 36, 16, 16, data[3], data[2]);
+    SDL_SetCursor(cursor != nullptr ? cursor : SDL_GetDefaultCursor());
+    if (sCursor != nullptr)
+        SDL_FreeCursor(sCursor);
+    sCursor = cursor;
+}
+
+bool SetClipboard(const std::string& text)
+{
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+bool GetClipboard(std::string* text)
+{
+    char* clipboard = SDL_GetClipboardText();
+    if (clipboard == nullptr)
+        return false;
+    *text = clipboard;
+    SDL_free(clipboard);
+    return true;
+}
+
+// SDL has no bell; on X11 the X library that SDL has loaded rings it.
+void Beep()
+{
+    if (sWindowIds.empty())
+        return;
+    SDL_Window* any = SDL_GetWindowFromID(sWindowIds.begin()->first);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (any == nullptr || !SDL_GetWindowWMInfo(any, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (x11 == nullptr)
+        return;
+    using BellFunction = int (*)(Display*, int);
+    using FlushFunction = int (*)(Display*);
+    auto bell = reinterpret_cast<BellFunction>(dlsym(x11, "XBell"));
+    auto flush = reinterpret_cast<FlushFunction>(dlsym(x11, "XFlush"));
+    if (bell != nullptr && flush != nullptr) {
+        bell(info.info.x11.display, 0);
+        flush(info.info.x11.display);
+    }
+    dlclose(x11);
+}
+
+} // namespace
+
+const DisplayBackend kSdlBackend = {
+    .name = "sdl",
+    .open = Open,
+    .close = Close,
+    .screen_size = ScreenSize,
+    .create_window = CreateWindow,
+    .destroy_window = DestroyWindow,
+    .set_title = SetTitle,
+    .move_window = MoveWindow,
+    .resize_window = ResizeWindow,
+    .show_window = ShowWindow,
+    .hide_window = HideWindow,
+    .activate_window = ActivateWindow,
+    .present = Present,
+    .wait_events = WaitEvents,
+    .wake = Wake,
+    .set_cursor = SetCursor,
+    .set_clipboard = SetClipboard,
+    .get_clipboard = GetClipboard,
+    .beep = Beep,
+};

@@ -1,0 +1,259 @@
+#include "platform/app/AppDefs.h"
+#include "platform/app/Message.h"
+#include "platform/display/DisplayServer.h"
+#include "platform/display/InputDefs.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Received {
+    uint32 what = 0;
+    float x = 0, y = 0;
+    int32 transit = -1;
+    int32 buttons = 0;
+    int32 clicks = 0;
+    std::string bytes;
+    int32 modifiers = 0;
+    bool active = false;
+};
+
+class Recorder {
+public:
+    DisplayEventSink Sink()
+    {
+        return [this](BMessage& message) {
+            Received received;
+            received.what = message.what;
+            const void* data;
+            ssize_t size;
+            if (message.FindData("where", B_POINT_TYPE, &data, &size) == B_OK && size == 8) {
+                received.x = static_cast<const float*>(data)[0];
+                received.y = static_cast<const float*>(data)[1];
+            }
+            message.FindInt32("be:transit", &received.transit);
+            message.FindInt32("buttons", &received.buttons);
+            message.FindInt32("clicks", &received.clicks);
+            message.FindInt32("modifiers", &received.modifiers);
+            message.FindString("bytes", &received.bytes);
+            message.FindBool("active", &received.active);
+            std::lock_guard lock(fMutex);
+            fMessages.push_back(received);
+        };
+    }
+
+    // Everything but activation messages, which come between mouse messages.
+    std::vector<Received> TakeMouse()
+    {
+        std::vector<Received> mouse;
+        for (Received& message : Take())
+            if (message.what != B_WINDOW_ACTIVATED)
+                mouse.push_back(message);
+        return mouse;
+    }
+
+    std::vector<Received> Take()
+    {
+        DisplayServer::Default().Sync();
+        std::lock_guard lock(fMutex);
+        return std::exchange(fMessages, {});
+    }
+
+private:
+    std::mutex fMutex;
+    std::vector<Received> fMessages;
+};
+
+InputEvent Mouse(InputEvent::Kind kind, float x, float y, uint32 button = 0)
+{
+    InputEvent event;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    event.button = button;
+    return event;
+}
+
+class DisplayServerTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(DisplayServer::Start(DisplayKind::Headless, 800, 600)); }
+    void TearDown() override { DisplayServer::Stop(); }
+
+    int32 MakeWindow(Recorder& recorder, int32 left, int32 top, int32 width, int32 height)
+    {
+        DisplayWindowSpec spec;
+        spec.title = "test";
+        spec.left = left;
+        spec.top = top;
+        spec.width = width;
+        spec.height = height;
+        int32 id = Server().CreateWindow(spec, recorder.Sink());
+        Server().ShowWindow(id);
+        return id;
+    }
+
+    DisplayServer& Server() { return DisplayServer::Default(); }
+};
+
+} // namespace
+
+TEST_F(DisplayServerTest, HeadlessScreenHasTheChosenSize)
+{
+    int32 width = 0, height = 0;
+    Server().ScreenSize(&width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_STREQ(Server().BackendName(), "headless");
+}
+
+TEST_F(DisplayServerTest, MouseEventsReachTheWindowUnderThePointerInWindowCoordinates)
+{
+    Recorder a, b;
+    int32 first = MakeWindow(a, 10, 10, 100, 100);
+    MakeWindow(b, 200, 10, 100, 100);
+    a.Take();
+    b.Take();
+
+    using Kind = InputEvent::Kind;
+    Server().Inject(Mouse(Kind::MouseMoved, 20, 30));
+    Server().Inject(Mouse(Kind::MouseMoved, 25, 30));
+    Server().Inject(Mouse(Kind::MouseMoved, 250, 50));
+    auto inA = a.Take();
+    auto inB = b.Take();
+    ASSERT_EQ(inA.size(), 3u);
+    EXPECT_EQ(inA[0].transit, int32(B_ENTERED_VIEW));
+    EXPECT_FLOAT_EQ(inA[0].x, 10);
+    EXPECT_FLOAT_EQ(inA[0].y, 20);
+    EXPECT_EQ(inA[1].transit, int32(B_INSIDE_VIEW));
+    EXPECT_EQ(inA[2].transit, int32(B_EXITED_VIEW));
+    ASSERT_EQ(inB.size(), 1u);
+    EXPECT_EQ(inB[0].transit, int32(B_ENTERED_VIEW));
+    EXPECT_FLOAT_EQ(inB[0].x, 50);
+
+    // A press captures the pointer: the window it went down in sees the drag outside it
+    // and the release, with the buttons that are held.
+    Server().Inject(Mouse(Kind::MouseDown, 60, 60, B_PRIMARY_MOUSE_BUTTON));
+    Server().Inject(Mouse(Kind::MouseMoved, 400, 60));
+    Server().Inject(Mouse(Kind::MouseUp, 400, 60, B_PRIMARY_MOUSE_BUTTON));
+    inA = a.TakeMouse();
+    inB = b.Take();
+    ASSERT_GE(inA.size(), 4u);
+    EXPECT_EQ(inA[0].transit, int32(B_ENTERED_VIEW));
+    EXPECT_EQ(inA[1].what, B_MOUSE_DOWN);
+    EXPECT_EQ(inA[1].buttons, int32(B_PRIMARY_MOUSE_BUTTON));
+    EXPECT_EQ(inA[1].clicks, 1);
+    EXPECT_EQ(inA[2].what, B_MOUSE_MOVED);
+    EXPECT_EQ(inA[2].transit, int32(B_OUTSIDE_VIEW));
+    EXPECT_FLOAT_EQ(inA[2].x, 390);
+    EXPECT_EQ(inA[2].buttons, int32(B_PRIMARY_MOUSE_BUTTON));
+    EXPECT_EQ(inA[3].what, B_MOUSE_UP);
+    EXPECT_EQ(inA[3].buttons, 0);
+    // Released outside every window: the window the pointer left hears of it.
+    EXPECT_EQ(inA.back().transit, int32(B_EXITED_VIEW));
+    EXPECT_EQ(Server().ActiveWindow(), first) << "a click activates its window";
+
+    PointerState pointer = Server().Pointer();
+    EXPECT_FLOAT_EQ(pointer.x, 400);
+    EXPECT_EQ(pointer.buttons, 0u);
+}
+
+TEST_F(DisplayServerTest, ClicksAreCountedAndTopWindowWins)
+{
+    Recorder lower, upper;
+    MakeWindow(lower, 0, 0, 100, 100);
+    int32 top = MakeWindow(upper, 50, 50, 100, 100);
+    using Kind = InputEvent::Kind;
+    for (int i = 0; i < 2; i++) {
+        Server().Inject(Mouse(Kind::MouseDown, 60, 60, B_PRIMARY_MOUSE_BUTTON));
+        Server().Inject(Mouse(Kind::MouseUp, 60, 60, B_PRIMARY_MOUSE_BUTTON));
+    }
+    std::vector<int32> clicks;
+    for (const Received& message : upper.Take())
+        if (message.what == B_MOUSE_DOWN)
+            clicks.push_back(message.clicks);
+    EXPECT_EQ(clicks, (std::vector<int32>{1, 2}));
+    for (const Received& message : lower.Take())
+        EXPECT_NE(message.what, B_MOUSE_DOWN) << "the window below got the click";
+    EXPECT_EQ(Server().ActiveWindow(), top);
+}
+
+TEST_F(DisplayServerTest, KeysGoToTheActiveWindow)
+{
+    Recorder a, b;
+    int32 first = MakeWindow(a, 0, 0, 100, 100);
+    int32 second = MakeWindow(b, 200, 0, 100, 100);
+    Server().Sync();
+    EXPECT_EQ(Server().ActiveWindow(), second) << "a window that shows takes the focus";
+    Server().ActivateWindow(first);
+    a.Take();
+    auto deactivated = b.Take();
+    ASSERT_FALSE(deactivated.empty());
+    EXPECT_EQ(deactivated.back().what, B_WINDOW_ACTIVATED);
+    EXPECT_FALSE(deactivated.back().active);
+
+    InputEvent key;
+    key.kind = InputEvent::Kind::KeyDown;
+    key.bytes = std::string(1, char(B_PAGE_DOWN));
+    key.modifiers = B_SHIFT_KEY;
+    Server().Inject(key);
+    auto keys = a.Take();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].what, B_KEY_DOWN);
+    EXPECT_EQ(keys[0].bytes, std::string(1, char(B_PAGE_DOWN)));
+    EXPECT_EQ(keys[0].modifiers, int32(B_SHIFT_KEY));
+    EXPECT_TRUE(b.Take().empty());
+}
+
+TEST_F(DisplayServerTest, WindowChangesFromTheDesktopBecomeMessages)
+{
+    Recorder recorder;
+    int32 id = MakeWindow(recorder, 0, 0, 100, 80);
+    recorder.Take();
+    InputEvent resize;
+    resize.kind = InputEvent::Kind::WindowResized;
+    resize.window = id;
+    resize.width = 300;
+    resize.height = 200;
+    Server().Inject(resize);
+    Server().Inject(resize); // the same size again changes nothing
+    InputEvent close;
+    close.kind = InputEvent::Kind::CloseRequested;
+    close.window = id;
+    Server().Inject(close);
+    auto messages = recorder.Take();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].what, B_WINDOW_RESIZED);
+    EXPECT_EQ(messages[1].what, B_QUIT_REQUESTED);
+    int32 left, top, width, height;
+    ASSERT_TRUE(Server().WindowFrame(id, &left, &top, &width, &height));
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 200);
+
+    Server().DestroyWindow(id);
+    Server().Inject(close);
+    EXPECT_TRUE(recorder.Take().empty()) << "a destroyed window hears nothing more";
+    EXPECT_FALSE(Server().WindowFrame(id, &left, &top, &width, &height));
+}
+
+TEST_F(DisplayServerTest, ClipboardCursorAndBellWithoutABackendHook)
+{
+    Server().SetClipboardText("Grüße");
+    EXPECT_EQ(Server().ClipboardText(), "Grüße");
+
+    EXPECT_TRUE(Server().CurrentCursor().empty());
+    uint8 cursor[68] = {16, 1, 7, 7};
+    cursor[10] = 0xff;
+    Server().SetCursor(cursor);
+    std::vector<uint8> current = Server().CurrentCursor();
+    ASSERT_EQ(current.size(), 68u);
+    EXPECT_EQ(current[10], 0xff);
+    Server().SetCursor(nullptr);
+    EXPECT_TRUE(Server().CurrentCursor().empty());
+
+    int32 before = Server().BeepCount();
+    Server().Beep();
+    EXPECT_EQ(Server().BeepCount(), before + 1);
+}

@@ -6,7 +6,6 @@
 #include "platform/kernel/Errors.h"
 #include "platform/kernel/Image.h"
 #include "platform/storage/File.h"
-#include "platform/storage/FindDirectory.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/StorageDefs.h"
@@ -70,12 +69,7 @@ status_t lumora_init()
 
 image_id hasSharedLib()
 {
-    for (directory_which which :
-         {B_BEOS_LIB_DIRECTORY, B_COMMON_LIB_DIRECTORY, B_USER_LIB_DIRECTORY}) {
-        BPath folder;
-        if (find_directory(which, &folder) != B_OK)
-            continue;
-        BPath library(folder.Path(), DictionaryFormat::kLibraryFileName);
+    for (const BPath& library : DictionarySearch::SharedLibCandidates()) {
         image_id image = load_add_on(library.Path());
         if (image > 0)
             return image;

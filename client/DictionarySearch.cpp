@@ -119,17 +119,24 @@ int32 DictionarySearch::GetFirstDictionary()
 
 BResources* DictionarySearch::FindSharedLib()
 {
-    for (directory_which which :
-         {B_BEOS_LIB_DIRECTORY, B_COMMON_LIB_DIRECTORY, B_USER_LIB_DIRECTORY}) {
-        BPath folder;
-        if (find_directory(which, &folder) != B_OK)
-            continue;
-        BPath library(folder.Path(), DictionaryFormat::kLibraryFileName);
+    for (const BPath& library : SharedLibCandidates()) {
         BFile file(library.Path(), B_READ_ONLY);
         if (file.InitCheck() == B_OK)
             return new BResources(&file, false);
     }
     return nullptr;
+}
+
+std::vector<BPath> DictionarySearch::SharedLibCandidates()
+{
+    std::vector<BPath> candidates;
+    for (directory_which which :
+         {B_BEOS_LIB_DIRECTORY, B_COMMON_LIB_DIRECTORY, B_USER_LIB_DIRECTORY}) {
+        BPath folder;
+        if (find_directory(which, &folder) == B_OK)
+            candidates.emplace_back(folder.Path(), DictionaryFormat::kLibraryFileName);
+    }
+    return candidates;
 }
 
 status_t DictionarySearch::GetCommonDictionaryFolder(BPath* folder)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/kernel/Types.h"
+#include "platform/storage/Path.h"
 
-class BPath;
+#include <vector>
+
 class BResources;
 
 // Finds dictionary files and opens them as resource maps: the application dictionaries
@@ -43,6 +45,9 @@ public:
     static int32 GetFirstDictionary();
     // The resources of "lumora.so" in the first of the three library folders that has it.
     static BResources* FindSharedLib();
+    // Where "lumora.so" may lie, in the order it is looked for: the system's library
+    // folder, the local one, then the user's. Folders that do not exist are left out.
+    static std::vector<BPath> SharedLibCandidates();
 
     // The folder "Lumora" inside the common configuration folder.
     static status_t GetCommonDictionaryFolder(BPath* folder);

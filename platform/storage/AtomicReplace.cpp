@@ -16,6 +16,11 @@
 namespace {
 
 constexpr int kAttempts = 16;
+// Temporary names are "." + the target's name + kMarker + 16 hexadecimal digits.
+constexpr std::string_view kMarker = ".partial-";
+constexpr size_t kNonceDigits = 16;
+// Room for the marker and the nonce within the system's 255-byte name limit.
+constexpr size_t kMaxStemLength = 255 - 1 - kMarker.size() - kNonceDigits;
 
 // Closes and, unless committed, removes the temporary file on every way out.
 class TemporaryFile {
@@ -25,8 +30,8 @@ public:
     {
         // Built piece by piece: GCC 12 misreports a chained concatenation at -O3.
         std::string hidden = ".";
-        hidden += PathNames::Leaf(target);
-        hidden += '.';
+        hidden += PathNames::Leaf(target).substr(0, kMaxStemLength);
+        hidden += kMarker;
         std::string stem = PathNames::Join(PathNames::Folder(target), hidden);
         for (int attempt = 0; attempt < kAttempts && fDescriptor < 0; attempt++) {
             uint64 nonce = 0;
@@ -119,6 +124,16 @@ status_t SyncFolder(const std::string& folder)
 }
 
 } // namespace
+
+bool IsReplacementTemporary(std::string_view name)
+{
+    if (name.size() < 2 + kMarker.size() + kNonceDigits || name.front() != '.')
+        return false;
+    std::string_view nonce = name.substr(name.size() - kNonceDigits);
+    if (name.substr(name.size() - kNonceDigits - kMarker.size(), kMarker.size()) != kMarker)
+        return false;
+    return nonce.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
 
 status_t ReplaceFileAtomically(const std::string& path, std::span<const uint8> contents)
 {

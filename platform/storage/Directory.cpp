@@ -1,6 +1,7 @@
 #include "platform/storage/Directory.h"
 
 #include "platform/kernel/Errors.h"
+#include "platform/storage/AtomicReplace.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/EntryRef.h"
 #include "platform/storage/PathNames.h"
@@ -82,6 +83,9 @@ status_t BDirectory::ReadNames()
         return StatusFromErrno(errno);
     while (const dirent* item = readdir(folder)) {
         if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
+            continue;
+        // What a writer killed mid-save left behind is neither the old file nor a new one.
+        if (IsReplacementTemporary(item->d_name))
             continue;
         fNames.emplace_back(item->d_name);
     }

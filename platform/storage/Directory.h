@@ -10,7 +10,7 @@ struct entry_ref;
 
 // A folder walked in directory order: names sorted bytewise, so that "00-base" comes
 // before "10-override" on every file system. The names are read when the folder is
-// opened and again at every Rewind.
+// opened and again at every Rewind. Temporaries of unfinished saves are left out.
 class BDirectory {
 public:
     BDirectory() = default;

@@ -1,6 +1,7 @@
 #include "platform/storage/PathNames.h"
 
 #include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -18,6 +19,23 @@ std::string WorkingFolder()
         return "/";
     buffer.resize(std::char_traits<char>::length(buffer.c_str()));
     return buffer;
+}
+
+// Resolves every component but the last as the kernel does, so that ".." climbs out of
+// where a linked folder really lies rather than out of the name it was reached by. Falls
+// back to folding the name when the folder does not exist.
+std::string ResolveFolders(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string leaf = path.substr(slash + 1);
+    bool leafIsFolder = leaf.empty() || leaf == "." || leaf == "..";
+    std::string folder = leafIsFolder ? path : path.substr(0, slash);
+    char* real = realpath(folder.empty() ? "/" : folder.c_str(), nullptr);
+    if (real == nullptr)
+        return Normalize(path);
+    std::string resolved = real;
+    std::free(real);
+    return leafIsFolder ? resolved : Join(resolved, leaf);
 }
 
 } // namespace
@@ -91,10 +109,7 @@ std::optional<std::string> FollowLinks(std::string_view path)
         if (length < 0)
             return std::nullopt;
         target.resize(size_t(length));
-        if (target.front() == '/')
-            current = Normalize(target);
-        else
-            current = Normalize(Join(Folder(current), target));
+        current = ResolveFolders(target.front() == '/' ? target : Join(Folder(current), target));
     }
     return std::nullopt;
 }

@@ -54,18 +54,22 @@ status_t BResources::SetTo(const BFile* file, bool clobber)
     fOpenMode = file->OpenMode();
     fWritable = file->IsWritable();
 
-    if (clobber) {
+    // An erased file starts as empty as a clobbered map does.
+    if (clobber || file->IsErased()) {
         // An executable's resources are part of its build; replacing the whole file with
         // a bare resource block would destroy the program.
         if (!fWritable || IsElfFile(fPath)) {
             fPath.clear();
             return fStatus = B_NOT_ALLOWED;
         }
-        fPendingWrite = true;
+        fPendingWrite = clobber;
         return fStatus = B_OK;
     }
-    if (file->IsErased())
-        return fStatus = B_OK;
+    // Resources that cannot be read would be lost when the map is written back.
+    if (!file->IsReadable()) {
+        fPath.clear();
+        return fStatus = B_NOT_ALLOWED;
+    }
     status_t status = Load(*file);
     if (status != B_OK) {
         fMap.Clear();
@@ -80,8 +84,9 @@ status_t BResources::Load(const BFile& file)
     status_t status = file.GetSize(&size);
     if (status != B_OK)
         return status;
+    // An empty file is no resource file, but a writer may make it one.
     if (size == 0)
-        return B_OK;
+        return file.IsWritable() ? B_OK : B_BAD_DATA;
 
     uint8 header[ResourceMap::kHeaderSize] = {};
     size_t headerSize = std::min<size_t>(sizeof header, size_t(size));

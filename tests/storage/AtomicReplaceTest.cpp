@@ -1,0 +1,203 @@
+#include "platform/storage/AtomicReplace.h"
+#include "platform/kernel/Errors.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8> Bytes(const std::string& text)
+{
+    return std::vector<uint8>(text.begin(), text.end());
+}
+
+std::vector<unsigned char> Unsigned(const std::string& text)
+{
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+struct stat Status(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+std::string Attribute(const std::string& path, const char* key)
+{
+    char value[256];
+    ssize_t size = getxattr(path.c_str(), key, value, sizeof value);
+    return size < 0 ? "<none>" : std::string(value, size_t(size));
+}
+
+// Restores the process's umask when a test changed it.
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask) : fOld(umask(mask)) {}
+    ~UmaskScope() { umask(fOld); }
+
+private:
+    mode_t fOld;
+};
+
+} // namespace
+
+TEST(AtomicReplaceTest, ReplacesTheFileWithANewOne)
+{
+    TempTree tree;
+    tree.WriteFile("folder/file", "old");
+    const ino_t before = Status(tree.Path("folder/file")).st_ino;
+    ASSERT_EQ(ReplaceFileAtomically(tree.Path("folder/file"), Bytes("new contents")), B_OK);
+    EXPECT_EQ(tree.ReadFile("folder/file"), Unsigned("new contents"));
+    // Never written in place: a reader holding the old file keeps reading it.
+    EXPECT_NE(Status(tree.Path("folder/file")).st_ino, before);
+    EXPECT_EQ(tree.List("folder"), std::vector<std::string>{"file"});
+
+    ASSERT_EQ(ReplaceFileAtomically(tree.Path("folder/file"), {}), B_OK);
+    EXPECT_TRUE(tree.ReadFile("folder/file").empty());
+}
+
+TEST(AtomicReplaceTest, KeepsThePermissionBits)
+{
+    TempTree tree;
+    UmaskScope strict(077);
+    for (mode_t mode : {0600, 0640, 0644, 0755, 0444, 02750}) {
+        SCOPED_TRACE(mode);
+        tree.WriteFile("file", "old");
+        ASSERT_EQ(chmod(tree.Path("file").c_str(), mode), 0);
+        ASSERT_EQ(ReplaceFileAtomically(tree.Path("file"), Bytes("new")), B_OK);
+        EXPECT_EQ(Status(tree.Path("file")).st_mode & 07777, mode);
+        tree.Remove("file");
+    }
+}
+
+TEST(AtomicReplaceTest, ANewFileGetsTheUsualMode)
+{
+    TempTree tree;
+    UmaskScope usual(022);
+    ASSERT_EQ(ReplaceFileAtomically(tree.Path("made"), Bytes("new")), B_OK);
+    EXPECT_EQ(Status(tree.Path("made")).st_mode & 07777, mode_t(0644));
+    EXPECT_EQ(tree.ReadFile("made"), Unsigned("new"));
+}
+
+TEST(AtomicReplaceTest, UserAttributesSurvive)
+{
+    TempTree tree;
+    tree.WriteFile("file", "old");
+    const std::string path = tree.Path("file");
+    const std::string binary("RTSC\0with\0zeros", 15);
+    ASSERT_EQ(setxattr(path.c_str(), "user.BEOS:TYPE", binary.data(), binary.size(), 0), 0);
+    ASSERT_EQ(setxattr(path.c_str(), "user.other", "x", 1, 0), 0);
+    ASSERT_EQ(setxattr(path.c_str(), "user.empty", "", 0, 0), 0);
+    ASSERT_EQ(ReplaceFileAtomically(path, Bytes("new")), B_OK);
+    EXPECT_EQ(Attribute(path, "user.BEOS:TYPE"), binary);
+    EXPECT_EQ(Attribute(path, "user.other"), "x");
+    EXPECT_EQ(Attribute(path, "user.empty"), "");
+}
+
+TEST(AtomicReplaceTest, ALinkStaysALinkAndItsTargetIsReplaced)
+{
+    TempTree tree;
+    tree.WriteFile("store/file", "old");
+    ASSERT_EQ(chmod(tree.Path("store/file").c_str(), 0640), 0);
+    ASSERT_EQ(setxattr(tree.Path("store/file").c_str(), "user.kept", "k", 1, 0), 0);
+    fs::create_symlink("store/file", tree.Path("first"));
+    fs::create_symlink(tree.Path("first"), tree.Path("second"));
+    ASSERT_EQ(ReplaceFileAtomically(tree.Path("second"), Bytes("new")), B_OK);
+    EXPECT_TRUE(fs::is_symlink(tree.Path("second")));
+    EXPECT_EQ(fs::read_symlink(tree.Path("second")), tree.Path("first"));
+    EXPECT_EQ(fs::read_symlink(tree.Path("first")), "store/file");
+    EXPECT_EQ(tree.ReadFile("store/file"), Unsigned("new"));
+    EXPECT_EQ(Status(tree.Path("store/file")).st_mode & 07777, mode_t(0640));
+    EXPECT_EQ(Attribute(tree.Path("store/file"), "user.kept"), "k");
+    EXPECT_EQ(tree.List(""), (std::vector<std::string>{"first", "second", "store"}));
+    EXPECT_EQ(tree.List("store"), std::vector<std::string>{"file"});
+}
+
+TEST(AtomicReplaceTest, ARelativeLinkIsReadFromWhereItReallyLies)
+{
+    // view -> real/deep/sub, and sub/up -> ../file, which is real/deep/file, not ./file.
+    TempTree tree;
+    tree.WriteFile("real/deep/file", "old");
+    tree.MakeFolder("real/deep/sub");
+    fs::create_symlink("../file", tree.Path("real/deep/sub/up"));
+    fs::create_symlink("real/deep/sub", tree.Path("view"));
+    ASSERT_EQ(ReplaceFileAtomically(tree.Path("view/up"), Bytes("new")), B_OK);
+    EXPECT_EQ(tree.ReadFile("real/deep/file"), Unsigned("new"));
+    EXPECT_FALSE(tree.Exists("file"));
+    EXPECT_TRUE(fs::is_symlink(tree.Path("real/deep/sub/up")));
+}
+
+TEST(AtomicReplaceTest, ADanglingLinksTargetIsCreated)
+{
+    TempTree tree;
+    tree.MakeFolder("store");
+    fs::create_symlink("store/new", tree.Path("link"));
+    ASSERT_EQ(ReplaceFileAtomically(tree.Path("link"), Bytes("made")), B_OK);
+    EXPECT_TRUE(fs::is_symlink(tree.Path("link")));
+    EXPECT_EQ(tree.ReadFile("store/new"), Unsigned("made"));
+    EXPECT_EQ(tree.ReadFile("link"), Unsigned("made"));
+}
+
+TEST(AtomicReplaceTest, ALongNameCanStillBeSaved)
+{
+    TempTree tree;
+    const std::string name(255, 'n');
+    tree.WriteFile(name, "old");
+    ASSERT_EQ(ReplaceFileAtomically(tree.Path(name), Bytes("new")), B_OK);
+    EXPECT_EQ(tree.ReadFile(name), Unsigned("new"));
+    EXPECT_EQ(tree.List(""), std::vector<std::string>{name});
+}
+
+TEST(AtomicReplaceTest, FailureLeavesTheOldFileAndNoTemporary)
+{
+    TempTree tree;
+    tree.WriteFile("folder/file", "old");
+    tree.MakeFolder("folder/sub");
+    ASSERT_EQ(mkfifo(tree.Path("folder/fifo").c_str(), 0600), 0);
+    fs::create_symlink("loop", tree.Path("folder/loop"));
+    fs::create_symlink("../nowhere/file", tree.Path("folder/into-nowhere"));
+    const std::vector<std::string> before = tree.List("folder");
+
+    struct Case
+    {
+        const char* path;
+        status_t expected;
+    };
+    const Case cases[] = {
+        {"folder/sub", B_IS_A_DIRECTORY},    {"folder/fifo", B_NOT_ALLOWED},
+        {"folder/loop", B_LINK_LIMIT},       {"folder/into-nowhere", B_ENTRY_NOT_FOUND},
+        {"missing/file", B_ENTRY_NOT_FOUND}, {"folder/file/below", B_NOT_A_DIRECTORY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ReplaceFileAtomically(tree.Path(c.path), Bytes("new")), c.expected);
+    }
+    EXPECT_EQ(tree.List("folder"), before);
+    EXPECT_EQ(tree.ReadFile("folder/file"), Unsigned("old"));
+    EXPECT_FALSE(tree.Exists("nowhere"));
+}
+
+TEST(AtomicReplaceTest, RecognisesOnlyItsOwnTemporaries)
+{
+    EXPECT_TRUE(IsReplacementTemporary(".dict.partial-0123456789abcdef"));
+    EXPECT_TRUE(IsReplacementTemporary(".a.partial-ffffffffffffffff"));
+    for (const char* name :
+         {"dict", ".dict", "dict.partial-0123456789abcdef", ".dict.partial-0123456789abcde",
+          ".dict.partial-0123456789abcdef0", ".dict.partial-0123456789ABCDEF",
+          ".dict.partial-0123456789abcdeg", ".partial-0123456789abcdef", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsReplacementTemporary(name));
+    }
+}

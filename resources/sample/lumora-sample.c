@@ -10,6 +10,9 @@
  * never used as formats.
  */
 
+/* dlopen and friends are POSIX, beyond the C standard. */
+#define _POSIX_C_SOURCE 200809L
+
 #include "library/lumora.h"
 
 #include <dlfcn.h>
@@ -42,23 +45,23 @@ static void* OpenLibrary(char* tried, size_t triedSize)
 {
     const char* sysroot = getenv("LUMORA_SYSROOT");
     const char* home = getenv("HOME");
-    char folders[3][4096];
-    int count = 0;
-    snprintf(folders[count++], sizeof folders[0], "%s/usr/lib", sysroot != NULL ? sysroot : "");
-    snprintf(folders[count++], sizeof folders[0], "%s/usr/local/lib",
-             sysroot != NULL ? sysroot : "");
-    if (home != NULL && home[0] != '\0')
-        snprintf(folders[count++], sizeof folders[0], "%s/.local/lib", home);
+    const char* bases[3] = {sysroot != NULL ? sysroot : "", sysroot != NULL ? sysroot : "",
+                            home != NULL && home[0] != '\0' ? home : NULL};
+    static const char* const folders[3] = {"/usr/lib", "/usr/local/lib", "/.local/lib"};
 
     tried[0] = '\0';
-    for (int i = 0; i < count; i++) {
-        char path[4200];
-        snprintf(path, sizeof path, "%s/lumora.so", folders[i]);
+    for (int i = 0; i < 3; i++) {
+        if (bases[i] == NULL)
+            continue;
+        char path[4096];
+        int length = snprintf(path, sizeof path, "%s%s/lumora.so", bases[i], folders[i]);
+        if (length < 0 || (size_t)length >= sizeof path)
+            continue;
+        size_t used = strlen(tried);
+        snprintf(tried + used, triedSize - used, "  %s\n", path);
         void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
         if (handle != NULL)
             return handle;
-        size_t used = strlen(tried);
-        snprintf(tried + used, triedSize - used, "  %s\n", path);
     }
     return NULL;
 }

@@ -28,6 +28,12 @@ bool IsWordPart(char c)
 
 } // namespace
 
+SourceLexer::SourceLexer(std::string_view text) : fText(text)
+{
+    if (fText.starts_with("\xEF\xBB\xBF"))
+        fPosition = 3;
+}
+
 void SourceLexer::SkipSpaceAndComments()
 {
     while (fPosition < fText.size()) {

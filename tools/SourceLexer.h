@@ -28,7 +28,8 @@ public:
         int line = 1;
     };
 
-    explicit SourceLexer(std::string_view text) : fText(text) {}
+    // A leading UTF-8 byte order mark, which some editors write, is passed over.
+    explicit SourceLexer(std::string_view text);
 
     Token Next();
     // What made the last token Invalid.

@@ -334,6 +334,21 @@ TEST_F(ResourceToolsTest, BadSourcesNameFileAndLineAndLeaveTheOutputAlone)
     }
 }
 
+TEST_F(ResourceToolsTest, SourcesAsEditorsSaveThem)
+{
+    // A byte order mark, Windows line endings and tabs.
+    Write("crlf.lrc", "\xEF\xBB\xBF# saved elsewhere\r\n'CSTR'\t1 =\t\"one\"\r\n"
+                      "'CSTR' 2 = \"two\" # trailing comment\r\n");
+    ProcessRunner::Result result = Run({LUMORA_RC, "-o", Work("crlf.rsrc"), Work("crlf.lrc")});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(Run({LUMORA_DUMP, Work("crlf.rsrc")}).out, "'CSTR' 1 = \"one\"\n'CSTR' 2 = \"two\"\n");
+
+    Write("crlf-bad.lrc", "\xEF\xBB\xBF'CSTR' 1 = \"one\"\r\n\r\n'CSTR' 2 = two\r\n");
+    result = Run({LUMORA_RC, "-o", Work("crlf.rsrc"), Work("crlf-bad.lrc")});
+    EXPECT_NE(result.exitStatus, 0);
+    EXPECT_EQ(result.err.rfind(Work("crlf-bad.lrc") + ":3: ", 0), 0u) << result.err;
+}
+
 TEST_F(ResourceToolsTest, DictionaryOptionAndSetTypeMarkTheFile)
 {
     Write("source.lrc", "'CSTR' 0 = \"English\"\n");

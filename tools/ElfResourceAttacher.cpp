@@ -66,9 +66,12 @@ bool ElfResourceAttacher::RunObjcopy(const std::string& blockPath, const std::st
 {
     std::vector<std::string> arguments = {
         fObjcopy,
-        "--remove-section", ".rsrc",
-        "--add-section", ".rsrc=" + blockPath,
-        "--set-section-flags", ".rsrc=noload,readonly",
+        "--remove-section",
+        ".rsrc",
+        "--add-section",
+        ".rsrc=" + blockPath,
+        "--set-section-flags",
+        ".rsrc=noload,readonly",
         input,
         output,
     };

@@ -10,7 +10,8 @@
 // loaded), replacing the section the file already has. objcopy does the ELF work on a
 // staged copy, which is renamed over the file with its permission bits kept; on any
 // failure the file stays as it was.
-class ElfResourceAttacher {
+class ElfResourceAttacher
+{
 public:
     // `objcopy` is the program to run, looked up in PATH when it holds no slash.
     explicit ElfResourceAttacher(std::string objcopy = "objcopy") : fObjcopy(std::move(objcopy)) {}

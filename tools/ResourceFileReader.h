@@ -6,7 +6,8 @@
 
 // Reads the resources of a plain resource file or of an ELF file's ".rsrc" section, and
 // says in a sentence why when there are none to read.
-class ResourceFileReader {
+class ResourceFileReader
+{
 public:
     bool Read(const std::string& path);
 

@@ -21,7 +21,8 @@
 //
 // Adjacent "..." pieces join, for texts and hex alike, so long data may span lines.
 // The first error stops the parse and is reported as "file:line: what is wrong".
-class ResourceSourceParser {
+class ResourceSourceParser
+{
 public:
     // `displayName` prefixes errors; files named by `file` are found relative to `folder`.
     bool Parse(std::string_view text, const std::string& displayName, const std::string& folder);
@@ -37,10 +38,8 @@ private:
     using Token = SourceLexer::Token;
 
     bool ParseResource(SourceLexer& lexer, Token typeToken, Token* next);
-    bool ParseData(SourceLexer& lexer, const Token& first, std::vector<uint8>* data,
-                   Token* next);
-    bool ParseHex(SourceLexer& lexer, const Token& keyword, std::vector<uint8>* data,
-                  Token* next);
+    bool ParseData(SourceLexer& lexer, const Token& first, std::vector<uint8>* data, Token* next);
+    bool ParseHex(SourceLexer& lexer, const Token& keyword, std::vector<uint8>* data, Token* next);
     bool ReadIncludedFile(const Token& name, std::vector<uint8>* data);
     bool Fail(int line, const std::string& what);
     bool FailAt(const SourceLexer& lexer, const Token& token, const std::string& expected);

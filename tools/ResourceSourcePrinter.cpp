@@ -136,8 +136,8 @@ std::string ResourceSourcePrinter::FormatData(const ResourceMap::Resource& resou
 {
     const std::vector<uint8>& data = resource.data;
     if (resource.type == B_INT32_TYPE && data.size() == 4) {
-        uint32 value = uint32(data[0]) | uint32(data[1]) << 8 | uint32(data[2]) << 16 |
-                       uint32(data[3]) << 24;
+        uint32 value =
+            uint32(data[0]) | uint32(data[1]) << 8 | uint32(data[2]) << 16 | uint32(data[3]) << 24;
         if (LooksLikeCode(value))
             return QuoteCode(value);
         return std::to_string(int32(value));

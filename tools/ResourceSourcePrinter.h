@@ -10,7 +10,8 @@
 //
 // Each resource takes the most readable form that stores its bytes exactly: a text for
 // terminated strings, a number or code for 4-byte 'LONG's, hex for everything else.
-class ResourceSourcePrinter {
+class ResourceSourcePrinter
+{
 public:
     std::string Print(const ResourceMap& map) const;
 

@@ -10,19 +10,21 @@
 //
 // Comments run from '#' to the end of the line. Escapes inside "text" and 'code':
 // \\ \" \' \n \t \r \0 and \xHH (exactly two hexadecimal digits, any byte).
-class SourceLexer {
+class SourceLexer
+{
 public:
     enum class Kind {
         End,
-        Text,     // "..." decoded
-        Code,     // '....' decoded; any length, the parser checks for four bytes
-        Number,   // the spelling as written: -12, 0x80000000
-        Word,     // hex, file
+        Text,   // "..." decoded
+        Code,   // '....' decoded; any length, the parser checks for four bytes
+        Number, // the spelling as written: -12, 0x80000000
+        Word,   // hex, file
         Equals,
-        Invalid,  // see Error()
+        Invalid, // see Error()
     };
 
-    struct Token {
+    struct Token
+    {
         Kind kind = Kind::End;
         std::string value;
         int line = 1;

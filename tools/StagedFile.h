@@ -12,7 +12,8 @@
 // A symbolic link is followed to its final target, which is replaced, so the link stays a
 // link. Destroyed without Commit, the temporary file is removed and the target untouched;
 // that also makes it a scratch file beside the target.
-class StagedFile {
+class StagedFile
+{
 public:
     explicit StagedFile(const std::string& target);
     ~StagedFile();

@@ -43,7 +43,8 @@ constexpr const char kUsage[] =
     "  Escapes in quotes: \\\\ \\\" \\' \\n \\t \\r \\0 \\xHH. A dictionary text that keeps a\n"
     "  backslash sequence for the lookup writes it doubled: \"line\\\\nnext\".\n";
 
-struct Options {
+struct Options
+{
     std::string output;
     std::string attach;
     std::string depfile;
@@ -127,8 +128,8 @@ status_t WriteDepfile(const Options& options, const std::vector<std::string>& in
         text += " " + DepfileName(input);
     text += "\n";
     StagedFile depfile(options.depfile);
-    status_t status = depfile.Write(std::span<const uint8>(
-        reinterpret_cast<const uint8*>(text.data()), text.size()));
+    status_t status = depfile.Write(
+        std::span<const uint8>(reinterpret_cast<const uint8*>(text.data()), text.size()));
     return status == B_OK ? depfile.Commit() : status;
 }
 

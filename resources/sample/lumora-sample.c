@@ -30,7 +30,8 @@ enum {
 static const int32_t kCommonSave = (int32_t)0x80020003;
 static const int32_t kCommonCancel = (int32_t)0x80030003;
 
-struct Lumora {
+struct Lumora
+{
     void* handle;
     char* (*get_entry)(int32_t, int32_t, char*, int32_t);
     int32_t (*get_default_language)(void);
@@ -71,8 +72,8 @@ static bool Bind(struct Lumora* lumora)
 {
     void* symbols[6];
     static const char* const names[6] = {
-        "get_entry",   "get_default_language", "get_language_list",
-        "language_name", "language_id",        "has_application_dictionary",
+        "get_entry",     "get_default_language", "get_language_list",
+        "language_name", "language_id",          "has_application_dictionary",
     };
     for (int i = 0; i < 6; i++) {
         symbols[i] = dlsym(lumora->handle, names[i]);
@@ -105,8 +106,7 @@ static void FormatCode(int32_t code, char text[5])
     text[length] = '\0';
 }
 
-static void PrintEntry(const struct Lumora* lumora, const char* label, int32_t id,
-                       int32_t language)
+static void PrintEntry(const struct Lumora* lumora, const char* label, int32_t id, int32_t language)
 {
     char* text = lumora->get_entry(id, language, NULL, 0);
     printf("  %-18s %s\n", label, text != NULL ? text : "(nothing)");
@@ -119,8 +119,7 @@ static void PrintLanguage(const struct Lumora* lumora, const char* name)
     char code[5];
     FormatCode(language, code);
     printf("\n%s ('%s'%s)\n", name, code,
-           lumora->has_application_dictionary(language) ? ", with an application dictionary"
-                                                        : "");
+           lumora->has_application_dictionary(language) ? ", with an application dictionary" : "");
     if (language == LUMORA_DEFAULT_LANGUAGE)
         printf("  (the English code also stands for the default language)\n");
     PrintEntry(lumora, "program name:", kProgramName, language);

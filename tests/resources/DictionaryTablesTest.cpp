@@ -22,7 +22,8 @@
 
 namespace {
 
-struct Entry {
+struct Entry
+{
     uint32 id;
     const char* text;
 };
@@ -122,12 +123,14 @@ const std::vector<Entry> kEditorEntries = {
     {69, "Author:"},
 };
 
-struct FreeDeleter {
+struct FreeDeleter
+{
     void operator()(void* block) const { std::free(block); }
 };
 
 // One dictionary file, read through the storage kit the way the library reads it.
-class Dictionary {
+class Dictionary
+{
 public:
     explicit Dictionary(const char* path) : fFile(path, B_READ_ONLY), fResources(&fFile) {}
 
@@ -213,9 +216,11 @@ bool IsCleanUtf8(const std::string& text)
     size_t i = 0;
     while (i < text.size()) {
         uint8 first = bytes[i];
-        size_t length = first < 0x80 ? 1 : (first & 0xE0) == 0xC0 ? 2 : (first & 0xF0) == 0xE0 ? 3
-                                        : (first & 0xF8) == 0xF0   ? 4
-                                                                   : 0;
+        size_t length = first < 0x80             ? 1
+                        : (first & 0xE0) == 0xC0 ? 2
+                        : (first & 0xF0) == 0xE0 ? 3
+                        : (first & 0xF8) == 0xF0 ? 4
+                                                 : 0;
         if (length == 0 || i + length > text.size() || (length == 1 && first < 0x20))
             return false;
         for (size_t k = 1; k < length; k++) {
@@ -309,7 +314,8 @@ TEST(EditorDictionaryTest, LaidOutAsTheEditorWritesDictionaries)
         EXPECT_FALSE(resource.name.has_value()) << "resource " << resource.id << " has a name";
 }
 
-struct CommonDictionary {
+struct CommonDictionary
+{
     const char* path;
     const char* name;
     uint32 code;
@@ -347,7 +353,8 @@ TEST(CommonDictionariesTest, EachHoldsEveryCommonEntryAndDescribesItself)
             const std::string& text = found->second;
             EXPECT_TRUE(IsCleanUtf8(text) && !text.empty()) << Hex(uint32(id));
             // Callers fill these in; a translation that drops or adds one breaks them.
-            EXPECT_EQ(Conversions(text), Conversions(englishText)) << Hex(uint32(id)) << " " << text;
+            EXPECT_EQ(Conversions(text), Conversions(englishText))
+                << Hex(uint32(id)) << " " << text;
             if (common.code == 0x656E6700) {
                 EXPECT_EQ(text, englishText) << Hex(uint32(id));
             }
@@ -358,8 +365,8 @@ TEST(CommonDictionariesTest, EachHoldsEveryCommonEntryAndDescribesItself)
 TEST(CommonDictionariesTest, TranslationsAreInTheirLanguage)
 {
     // A few entries that no translation can leave in English.
-    const std::vector<uint32> ids = {0x80010000, 0x80020003, 0x80030003, 0x80040000,
-                                     0x80050001, 0x80050004};
+    const std::vector<uint32> ids = {0x80010000, 0x80020003, 0x80030003,
+                                     0x80040000, 0x80050001, 0x80050004};
     Dictionary english(LUMORA_COMMON_ENGLISH);
     for (const CommonDictionary& common : kCommonDictionaries) {
         if (common.code == 0x656E6700)
@@ -371,8 +378,9 @@ TEST(CommonDictionariesTest, TranslationsAreInTheirLanguage)
                       english.Text(B_STRING_TYPE, int32(id)))
                 << common.name << " " << Hex(id);
         // The missing-dictionary alert names the dictionary's own language.
-        EXPECT_NE(dictionary.Text(B_STRING_TYPE, int32(0x80040002)).value_or("").find(
-                      common.code == 0x64657500 ? "Deutsch" : "fran\u00E7ais"),
+        EXPECT_NE(dictionary.Text(B_STRING_TYPE, int32(0x80040002))
+                      .value_or("")
+                      .find(common.code == 0x64657500 ? "Deutsch" : "fran\u00E7ais"),
                   std::string::npos)
             << common.name;
     }
@@ -381,8 +389,9 @@ TEST(CommonDictionariesTest, TranslationsAreInTheirLanguage)
 TEST(LibraryResourcesTest, PictureIsA64By64ColourMapImageNamedLumora)
 {
     TempTree tree;
-    ProcessRunner::Result result = ProcessRunner(tree.Root()).Run(
-        {LUMORA_RC, "-o", tree.Path("library.rsrc"), LUMORA_LIBRARY_SOURCE});
+    ProcessRunner::Result result =
+        ProcessRunner(tree.Root())
+            .Run({LUMORA_RC, "-o", tree.Path("library.rsrc"), LUMORA_LIBRARY_SOURCE});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     Dictionary resources(tree.Path("library.rsrc").c_str());
     ASSERT_TRUE(resources.IsValid());

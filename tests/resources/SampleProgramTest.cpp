@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SampleProgramTest : public ::testing::Test {
+class SampleProgramTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -5,9 +5,11 @@
 
 // Runs a program as a real child process, with its output captured through files in a
 // scratch folder, and waits for it.
-class ProcessRunner {
+class ProcessRunner
+{
 public:
-    struct Result {
+    struct Result
+    {
         int exitStatus = -1; // -1 when it did not exit normally
         std::string out;
         std::string err;

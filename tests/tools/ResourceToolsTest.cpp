@@ -13,8 +13,8 @@
 #include <elf.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +26,8 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr const char kDictionaryType[] = "application/x-vnd.Corvane-LumoraDict";
 
-class ResourceToolsTest : public ::testing::Test {
+class ResourceToolsTest : public ::testing::Test
+{
 protected:
     ResourceToolsTest() : fRunner(fTree.MakeFolder("scratch")) { fTree.MakeFolder("work"); }
 
@@ -73,7 +74,7 @@ std::string Text(const std::vector<uint8>& data)
 TEST_F(ResourceToolsTest, CompiledFixtureStoresEveryFormExactly)
 {
     ResourceMap map = Parse(Compile(LUMORA_TOOLS_INPUTS "/every-form.lrc", "every.rsrc"));
-    auto data = [&](const char (&type)[5], int32 id) {
+    auto data = [&](const char(&type)[5], int32 id) {
         const ResourceMap::Resource* resource = map.Find(FourCC(type), id);
         EXPECT_NE(resource, nullptr) << type << " " << id;
         return resource != nullptr ? resource->data : std::vector<uint8>{};
@@ -126,7 +127,8 @@ TEST_F(ResourceToolsTest, DumpThenCompileGivesTheSameBytes)
     EXPECT_EQ(Compile(Work("every-dump.lrc"), "again.rsrc"), compiled) << dump.out;
 
     // A dump written with -o is the same text.
-    ProcessRunner::Result toFile = Run({LUMORA_DUMP, "-o", Work("dump-file.lrc"), Work("every.rsrc")});
+    ProcessRunner::Result toFile =
+        Run({LUMORA_DUMP, "-o", Work("dump-file.lrc"), Work("every.rsrc")});
     ASSERT_EQ(toFile.exitStatus, 0) << toFile.err;
     EXPECT_EQ(Read("dump-file.lrc"), Bytes(dump.out.begin(), dump.out.end()));
 }
@@ -144,7 +146,8 @@ TEST_F(ResourceToolsTest, DumpRoundTripsResourcesWrittenByOtherTools)
     for (size_t i = 0; i < binary.size(); i++)
         binary[i] = uint8(i * 7 + i / 256);
 
-    struct Case {
+    struct Case
+    {
         type_code type;
         int32 id;
         std::optional<std::string> name;
@@ -156,7 +159,7 @@ TEST_F(ResourceToolsTest, DumpRoundTripsResourcesWrittenByOtherTools)
         {B_STRING_TYPE, 3, std::nullopt, {0}},
         {B_STRING_TYPE, 4, std::nullopt, {0, 0}},
         {B_STRING_TYPE, 5, std::nullopt, {'a', 0, 'b', 0}},
-        {B_STRING_TYPE, 6, std::nullopt, {0xE2, 0x80}}, // a cut character, no terminator
+        {B_STRING_TYPE, 6, std::nullopt, {0xE2, 0x80}},          // a cut character, no terminator
         {B_STRING_TYPE, 7, std::nullopt, {0xED, 0xA0, 0x80, 0}}, // an encoded surrogate
         {B_STRING_TYPE, 8, std::nullopt, {0xF4, 0x90, 0x80, 0x80, 0}}, // above U+10FFFF
         {B_INT32_TYPE, 1, std::nullopt, {0x00, 'g', 'n', 'e'}},
@@ -189,8 +192,7 @@ TEST_F(ResourceToolsTest, DumpRoundTripsResourcesWrittenByOtherTools)
     EXPECT_NE(dump.out.find("'LONG' 1 = 'eng\\0'\n"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("'LONG' 3 = -2147483648\n"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("'RAWT' 1 = \"text\"\n"), std::string::npos) << dump.out;
-    EXPECT_NE(dump.out.find("'\\0\\0\\0\\0' 0x80000000 = \"hi\"\n"), std::string::npos)
-        << dump.out;
+    EXPECT_NE(dump.out.find("'\\0\\0\\0\\0' 0x80000000 = \"hi\"\n"), std::string::npos) << dump.out;
 }
 
 TEST_F(ResourceToolsTest, AttachedSectionDumpsLikeThePlainFile)
@@ -226,8 +228,8 @@ TEST_F(ResourceToolsTest, AttachedSectionDumpsLikeThePlainFile)
     const Elf64_Shdr& names = sections.at(header.e_shstrndx);
     int found = 0;
     for (const Elf64_Shdr& section : sections) {
-        const char* name = reinterpret_cast<const char*>(elf.data() + names.sh_offset +
-                                                         section.sh_name);
+        const char* name =
+            reinterpret_cast<const char*>(elf.data() + names.sh_offset + section.sh_name);
         if (std::strcmp(name, ".rsrc") != 0)
             continue;
         found++;
@@ -242,7 +244,8 @@ TEST_F(ResourceToolsTest, AttachedSectionDumpsLikeThePlainFile)
     ASSERT_EQ(attach.exitStatus, 0) << attach.err;
     EXPECT_EQ(Run({LUMORA_DUMP, Work("program")}).out, "'CSTR' 1 = \"replaced\"\n");
     EXPECT_EQ(Run({Work("program"), "--help"}).exitStatus, 0);
-    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"link", "plain.rsrc", "program", "small.lrc"}));
+    EXPECT_EQ(WorkFiles(),
+              (std::vector<std::string>{"link", "plain.rsrc", "program", "small.lrc"}));
 }
 
 TEST_F(ResourceToolsTest, AttachingPreCompiledResources)
@@ -263,7 +266,8 @@ TEST_F(ResourceToolsTest, FailedAttachLeavesTheProgramAlone)
     Write("bad.lrc", "'CSTR' 1 = \"x\"\n'CSTR' 2 =\n");
     Write("plain", "not an ELF file");
 
-    struct Case {
+    struct Case
+    {
         std::vector<std::string> argv;
         const char* expected;
     };
@@ -288,7 +292,8 @@ TEST_F(ResourceToolsTest, FailedAttachLeavesTheProgramAlone)
 
 TEST_F(ResourceToolsTest, BadSourcesNameFileAndLineAndLeaveTheOutputAlone)
 {
-    struct Case {
+    struct Case
+    {
         const char* source;
         int line;
         const char* what;
@@ -325,8 +330,8 @@ TEST_F(ResourceToolsTest, BadSourcesNameFileAndLineAndLeaveTheOutputAlone)
         EXPECT_NE(result.exitStatus, 0) << item.source;
         EXPECT_EQ(result.err.substr(0, expected.size()), expected) << result.err;
         EXPECT_NE(result.err.find(item.what), std::string::npos) << result.err;
-        EXPECT_EQ(Read("old"), Bytes({'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 'o', 'u', 't', 'p',
-                                      'u', 't'}));
+        EXPECT_EQ(Read("old"),
+                  Bytes({'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 'o', 'u', 't', 'p', 'u', 't'}));
         EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"bad.lrc", "old"})) << item.source;
         char type[B_MIME_TYPE_LENGTH];
         BNode node(Work("old").c_str());
@@ -341,7 +346,8 @@ TEST_F(ResourceToolsTest, SourcesAsEditorsSaveThem)
                       "'CSTR' 2 = \"two\" # trailing comment\r\n");
     ProcessRunner::Result result = Run({LUMORA_RC, "-o", Work("crlf.rsrc"), Work("crlf.lrc")});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(Run({LUMORA_DUMP, Work("crlf.rsrc")}).out, "'CSTR' 1 = \"one\"\n'CSTR' 2 = \"two\"\n");
+    EXPECT_EQ(Run({LUMORA_DUMP, Work("crlf.rsrc")}).out,
+              "'CSTR' 1 = \"one\"\n'CSTR' 2 = \"two\"\n");
 
     Write("crlf-bad.lrc", "\xEF\xBB\xBF'CSTR' 1 = \"one\"\r\n\r\n'CSTR' 2 = two\r\n");
     result = Run({LUMORA_RC, "-o", Work("crlf.rsrc"), Work("crlf-bad.lrc")});
@@ -353,9 +359,9 @@ TEST_F(ResourceToolsTest, DictionaryOptionAndSetTypeMarkTheFile)
 {
     Write("source.lrc", "'CSTR' 0 = \"English\"\n");
     ASSERT_EQ(Run({LUMORA_RC, "-o", Work("plain.rsrc"), Work("source.lrc")}).exitStatus, 0);
-    ASSERT_EQ(Run({LUMORA_RC, "--dictionary", "-o", Work("dict.rsrc"), Work("source.lrc")})
-                  .exitStatus,
-              0);
+    ASSERT_EQ(
+        Run({LUMORA_RC, "--dictionary", "-o", Work("dict.rsrc"), Work("source.lrc")}).exitStatus,
+        0);
 
     char type[B_MIME_TYPE_LENGTH];
     BNode plain(Work("plain.rsrc").c_str());
@@ -402,7 +408,8 @@ TEST_F(ResourceToolsTest, DepfileNamesTheSourceAndIncludedFiles)
     ProcessRunner::Result result =
         Run({LUMORA_RC, "-o", Work("out.rsrc"), "--depfile", Work("out.d"), Work("source.lrc")});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    std::string expected = Work("out.rsrc") + ": " + Work("source.lrc") + " " + Work("raw\\ bytes.bin") + "\n";
+    std::string expected =
+        Work("out.rsrc") + ": " + Work("source.lrc") + " " + Work("raw\\ bytes.bin") + "\n";
     Bytes depfile = Read("out.d");
     EXPECT_EQ(std::string(depfile.begin(), depfile.end()), expected);
 }

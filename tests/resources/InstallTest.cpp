@@ -1,0 +1,87 @@
+// The real install, staged with DESTDIR as the main job does it: dictionaries land where
+// the library looks and carry their type, and the installed sample program runs.
+
+#include "platform/kernel/Errors.h"
+#include "platform/storage/Node.h"
+#include "platform/storage/NodeInfo.h"
+#include "platform/storage/StorageDefs.h"
+#include "tests/support/TempTree.h"
+#include "tests/tools/ProcessRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const std::string& value) : fName(name)
+    {
+        if (const char* old = std::getenv(name))
+            fOld = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable()
+    {
+        if (fOld)
+            setenv(fName, fOld->c_str(), 1);
+        else
+            unsetenv(fName);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* fName;
+    std::optional<std::string> fOld;
+};
+
+std::string TypeOf(const std::string& path)
+{
+    BNode node(path.c_str());
+    char type[B_MIME_TYPE_LENGTH];
+    if (BNodeInfo(&node).GetType(type) != B_OK)
+        return "(no type)";
+    return type;
+}
+
+TEST(InstallTest, StagedInstallPlacesAndMarksTheDictionaries)
+{
+    TempTree tree;
+    tree.PointEnvironmentHere();
+    tree.MakeFolder("scratch");
+    std::string stage = tree.Path("stage");
+    ProcessRunner::Result install;
+    {
+        ScopedVariable destdir("DESTDIR", stage);
+        install = ProcessRunner(tree.Path("scratch"))
+                      .Run({LUMORA_CMAKE, "--install", LUMORA_BUILD_TREE, "--prefix", "/usr"});
+    }
+    ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+
+    const char* const dictionaryType = "application/x-vnd.Corvane-LumoraDict";
+    EXPECT_EQ(tree.List("stage/etc/xdg/Lumora"),
+              (std::vector<std::string>{"00-English", "10-Deutsch", "10-Francais"}));
+    for (const char* name : {"00-English", "10-Deutsch", "10-Francais"})
+        EXPECT_EQ(TypeOf(stage + "/etc/xdg/Lumora/" + name), dictionaryType) << name;
+    EXPECT_EQ(TypeOf(stage + "/usr/lib/lumora-sample/Lumora/Deutsch"), dictionaryType);
+    for (const char* tool : {"lumora-rc", "lumora-dump", "lumora-settype"})
+        EXPECT_EQ(access((stage + "/usr/bin/" + tool).c_str(), X_OK), 0) << tool;
+
+    // The staged tree stands in for the system folders.
+    ScopedVariable sysroot("LUMORA_SYSROOT", stage);
+    ProcessRunner::Result sample =
+        ProcessRunner(tree.Path("scratch")).Run({stage + "/usr/lib/lumora-sample/lumora-sample"});
+    EXPECT_EQ(sample.exitStatus, 0) << sample.out << sample.err;
+    EXPECT_NE(sample.out.find("Installed languages: 3"), std::string::npos) << sample.out;
+    EXPECT_NE(sample.out.find("Diesen Eintrag gibt es nur im deutschen"), std::string::npos)
+        << sample.out;
+}
+
+} // namespace

@@ -166,6 +166,9 @@ const ResourceMap::Resource* ResourceMap::FindByTypeIndex(type_code type, int32 
 void ResourceMap::Add(type_code type, int32 id, std::span<const uint8> data,
                       std::optional<std::string> name)
 {
+    // Names are stored with a terminator, so a zero byte would end them there on reading.
+    if (name && name->find('\0') != std::string::npos)
+        name->resize(name->find('\0'));
     if (auto found = fIndex.find(Key(type, id)); found != fIndex.end()) {
         Resource& resource = fResources[found->second];
         resource.data.assign(data.begin(), data.end());

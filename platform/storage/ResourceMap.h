@@ -36,7 +36,8 @@ public:
     // The index-th resource of a type, in adding order.
     const Resource* FindByTypeIndex(type_code type, int32 index) const;
     // Adds a resource, or replaces the data and name of the one with that type and ID in
-    // its place, so the map never holds two records with the same key.
+    // its place, so the map never holds two records with the same key. A name ends at
+    // its first zero byte, as it will when read back.
     void Add(type_code type, int32 id, std::span<const uint8> data,
              std::optional<std::string> name);
     bool Remove(type_code type, int32 id);

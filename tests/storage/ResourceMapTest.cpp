@@ -142,3 +142,14 @@ TEST(ResourceMapTest, AddReplacesInPlaceAndIndexesByType)
     EXPECT_FALSE(map.Remove(B_STRING_TYPE, 10));
     EXPECT_EQ(Text(map.FindByTypeIndex(B_STRING_TYPE, 0)), "b");
 }
+
+TEST(ResourceMapTest, NamesEndAtTheirFirstZeroByte)
+{
+    ResourceMap map;
+    map.Add(FourCC("CSTR"), 1, std::vector<uint8>{1}, std::string("Lu\0mora", 7));
+    ResourceMap read;
+    ASSERT_EQ(read.Parse(map.Serialize()), B_OK);
+    ASSERT_EQ(read.Resources().size(), 1u);
+    EXPECT_EQ(read.Resources()[0].name, std::optional<std::string>("Lu"));
+    EXPECT_EQ(map.Resources()[0].name, read.Resources()[0].name);
+}

@@ -9,13 +9,6 @@
 
 namespace ElfSection {
 
-namespace {
-
-// Section tables beyond this are not worth reading; real files have a few dozen sections.
-constexpr uint64 kMaxSections = 65536;
-
-} // namespace
-
 bool HasElfMagic(std::span<const uint8> bytes)
 {
     return bytes.size() >= SELFMAG && std::memcmp(bytes.data(), ELFMAG, SELFMAG) == 0;
@@ -40,8 +33,8 @@ status_t Find(const BFile& file, const char* name, uint64* offset, uint64* size)
         return B_ENTRY_NOT_FOUND;
     if (header.e_shoff == 0 || header.e_shnum == 0)
         return B_ENTRY_NOT_FOUND;
-    if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shnum > kMaxSections ||
-        header.e_shstrndx >= header.e_shnum)
+    // e_shnum is 16 bits wide, so the table read below stays small whatever it says.
+    if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shstrndx >= header.e_shnum)
         return B_BAD_DATA;
     uint64 tableSize = uint64(header.e_shnum) * sizeof(Elf64_Shdr);
     if (header.e_shoff > uint64(fileSize) || tableSize > uint64(fileSize) - header.e_shoff)

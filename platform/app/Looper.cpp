@@ -134,14 +134,25 @@ status_t BLooper::PostMessage(const BMessage* message, BHandler* handler)
     return Enqueue(std::make_unique<BMessage>(*message), handler);
 }
 
-status_t BLooper::Enqueue(std::unique_ptr<BMessage> message, BHandler* handler)
+status_t BLooper::PostMessageFirst(const BMessage* message)
+{
+    if (!message)
+        return B_BAD_VALUE;
+    return Enqueue(std::make_unique<BMessage>(*message), nullptr, QueueEnd::Front);
+}
+
+status_t BLooper::Enqueue(std::unique_ptr<BMessage> message, BHandler* handler, QueueEnd end)
 {
     // Notified under the mutex: once the message is queued the looper may handle it, quit
     // and be deleted, and the condition must not be touched after that.
     std::lock_guard guard(fQueueMutex);
     if (fQueueClosed)
         return B_NO_INIT;
-    fQueue.push_back(std::make_unique<Posted>(Posted {std::move(message), handler}));
+    auto posted = std::make_unique<Posted>(Posted {std::move(message), handler});
+    if (end == QueueEnd::Front)
+        fQueue.push_front(std::move(posted));
+    else
+        fQueue.push_back(std::move(posted));
     fQueueChanged.notify_one();
     return B_OK;
 }

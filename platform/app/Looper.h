@@ -22,8 +22,8 @@ class BMessage;
 // Quit), so it is made with new and never deleted by its owner once it runs.
 //
 // Locking. The lock is recursive: the thread that holds it may lock again and must unlock
-// as often. Lock on a looper that has been deleted fails instead of crashing, as long as
-// the memory has not been reused by another looper.
+// as often. A thread waiting in Lock while another thread quits the looper gets false.
+// To lock a looper that may be gone already, lock through a BMessenger.
 class BLooper : public BHandler {
 public:
     explicit BLooper(const char* name = nullptr);
@@ -111,14 +111,21 @@ protected:
     // Stops the loop without deleting anything: for a looper whose owner deletes it.
     void StopLoop();
     void SetLoopThread(thread_id thread) { fThreadId = thread; }
+    // Queues a copy ahead of everything already waiting: for the messages that must open
+    // a run whatever was posted before it.
+    status_t PostMessageFirst(const BMessage* message);
 
 private:
+    friend class BMessenger;
+
     struct Posted {
         std::unique_ptr<BMessage> message;
         BHandler* handler;
     };
 
-    status_t Enqueue(std::unique_ptr<BMessage> message, BHandler* handler);
+    enum class QueueEnd { Back, Front };
+    status_t Enqueue(std::unique_ptr<BMessage> message, BHandler* handler,
+                     QueueEnd end = QueueEnd::Back);
     std::unique_ptr<Posted> WaitForNext();
     void Dispatch(Posted& posted);
     bool QueueIsEmpty() const;

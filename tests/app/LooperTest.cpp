@@ -2,6 +2,7 @@
 #include "platform/app/Autolock.h"
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
+#include "platform/app/Messenger.h"
 #include "platform/kernel/Time.h"
 
 #include <gtest/gtest.h>
@@ -237,7 +238,9 @@ TEST(LooperTest, ThreadWaitingForTheLockOfAQuittingLooperGetsFalse)
     looper->Run();
     ASSERT_TRUE(looper->Lock());
     std::promise<bool> result;
-    std::thread waiter([looper, &result] { result.set_value(looper->Lock()); });
+    // Through a messenger, which may be used on a looper that is already gone.
+    BMessenger messenger(looper);
+    std::thread waiter([&messenger, &result] { result.set_value(messenger.LockTarget()); });
     snooze(20000);
     looper->Quit();
     waiter.join();

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(resource_map_fuzzer resource_file_fuzzer)
+targets=(resource_map_fuzzer resource_file_fuzzer message_unflatten_fuzzer)
 build=${LUMORA_FUZZ_BUILD:-build/fuzz}
 
 cmake --preset fuzz -B "$build" >/dev/null

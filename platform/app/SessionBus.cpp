@@ -22,7 +22,7 @@ constexpr const char* kApplicationInterface = "org.freedesktop.Application";
 constexpr uint64 kHandOffTimeout = 10 * 1000000;
 
 struct BusErrorGuard {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error {}; // the same as SD_BUS_ERROR_NULL, without its C99 literal
     ~BusErrorGuard() { sd_bus_error_free(&error); }
 };
 

@@ -187,14 +187,15 @@ void BApplication::Quit()
 
 bool BApplication::QuitRequested()
 {
+    // Only asked here; the windows quit when Run ends, with the application unlocked, so
+    // that a window thread waiting for the application's lock cannot hold the quit up.
     for (BLooper* window : WindowLoopers()) {
         if (!window->Lock())
             continue; // quit meanwhile
-        if (!window->QuitRequested()) {
-            window->Unlock();
+        const bool agreed = window->QuitRequested();
+        window->Unlock();
+        if (!agreed)
             return false;
-        }
-        window->Quit();
     }
     return true;
 }

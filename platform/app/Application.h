@@ -38,8 +38,8 @@ public:
     thread_id Run() override;
     // Ends Run after the current message; from any thread. Does not delete the object.
     void Quit() override;
-    // Asks every window (QuitRequested, then Quit when it agrees); false as soon as one
-    // refuses.
+    // Asks every window's QuitRequested, with the window locked; false as soon as one
+    // refuses. The windows themselves quit when Run ends.
     bool QuitRequested() override;
     void DispatchMessage(BMessage* message, BHandler* handler) override;
 

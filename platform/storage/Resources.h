@@ -18,7 +18,9 @@ class BFile;
 class BResources {
 public:
     BResources() = default;
-    // With clobber the map starts empty and replaces the file's resources when written.
+    // With clobber the map starts empty and replaces the file's resources when written. A
+    // file opened with B_ERASE_FILE starts empty as well. Neither is allowed on an ELF
+    // file, and a write-only file, whose resources cannot be read, is refused.
     explicit BResources(const BFile* file, bool clobber = false);
     ~BResources();
 

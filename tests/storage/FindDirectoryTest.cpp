@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,4 +144,24 @@ TEST_F(FindDirectoryTest, CreateMakesTheFolder)
     struct stat info;
     ASSERT_EQ(stat(path.Path(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+TEST_F(FindDirectoryTest, WithoutAUsableHomeTheAccountsFolderCounts)
+{
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    struct stat info;
+    if (stat(account->pw_dir, &info) != 0 || !S_ISDIR(info.st_mode))
+        GTEST_SKIP() << "this account's home folder does not exist";
+    const std::string expected = BPath(account->pw_dir).Path();
+    for (const char* home : {static_cast<const char*>(nullptr), "relative/home", ""}) {
+        SCOPED_TRACE(home == nullptr ? "unset" : home);
+        if (home == nullptr)
+            unsetenv("HOME");
+        else
+            setenv("HOME", home, 1);
+        BPath path;
+        ASSERT_EQ(find_directory(B_USER_DIRECTORY, &path), B_OK);
+        EXPECT_EQ(std::string(path.Path()), expected);
+    }
 }

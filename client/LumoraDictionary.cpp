@@ -5,7 +5,39 @@
 #include "client/EntryText.h"
 #include "client/LumoraException.h"
 
+#include "client/DictionarySearch.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "platform/kernel/Errors.h"
+#include "platform/kernel/FreeDeleter.h"
+#include "platform/interface/MenuItem.h"
+#include "platform/interface/PopUpMenu.h"
+#include "platform/storage/Directory.h"
+#include "platform/storage/Entry.h"
+#include "platform/storage/File.h"
+#include "platform/storage/FindDirectory.h"
+#include "platform/storage/Node.h"
+#include "platform/storage/Path.h"
+#include "platform/storage/Resources.h"
+#include "platform/storage/StorageDefs.h"
+
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr uint32 kLanguageChosen = FourCC("LULC");
+
+BMenuItem* LanguageItem(const char* label, int32 language)
+{
+    auto* message = new BMessage(kLanguageChosen);
+    message->AddInt32("langid", language);
+    auto* item = new BMenuItem(label, message);
+    item->SetTarget(be_app);
+    return item;
+}
+
+} // namespace
 
 LumoraDictionary::LumoraDictionary(int32 language, bool require)
 {
@@ -81,4 +113,51 @@ void LumoraDictionary::ClearTemp()
 {
     std::free(fTemporary);
     fTemporary = nullptr;
+}
+
+BPopUpMenu* LumoraDictionary::LanguagePopupMenu()
+{
+    auto menu = std::make_unique<BPopUpMenu>("", true, true, B_ITEMS_IN_COLUMN);
+    BPath folder;
+    if (find_directory(B_COMMON_ETC_DIRECTORY, &folder) != B_OK) {
+        if (fDirectLookups == nullptr)
+            menu->AddItem(LanguageItem("", 0));
+        return menu.release();
+    }
+    folder.Append(DictionaryFormat::kFolderName);
+    BDirectory directory(folder.Path());
+    if (directory.InitCheck() != B_OK) {
+        menu->AddItem(LanguageItem("", 0));
+        return menu.release();
+    }
+
+    int32 defaultLanguage = Lookups().get_default_language();
+    BMenuItem* lastAdded = nullptr;
+    BEntry entry;
+    while (directory.GetNextEntry(&entry, true) == B_OK) {
+        BNode node(&entry);
+        if (node.InitCheck() != B_OK || !DictionaryFormat::IsDictionary(&node))
+            continue;
+        BFile file(&entry, B_READ_ONLY);
+        BResources resources(&file, false);
+        size_t size = 0;
+        MallocPtr<uint8> name(static_cast<uint8*>(
+            resources.FindResource(DictionaryFormat::kEntryType,
+                                   DictionaryFormat::kLanguageNameId, &size)));
+        int32 code = 0;
+        // A dictionary without a name or a code is passed over; the languages after it
+        // still belong in the menu.
+        if (name == nullptr ||
+            !DictionaryFormat::ReadInt32(&resources, DictionaryFormat::kLongType,
+                                         DictionaryFormat::kLanguageCodeId, &code))
+            continue;
+        MallocPtr<char> label(CopyStoredText(name.get(), size));
+        lastAdded = LanguageItem(label.get(), code);
+        menu->AddItem(lastAdded);
+        if (code == defaultLanguage)
+            lastAdded->SetMarked(true);
+    }
+    if (menu->FindMarked() == nullptr && lastAdded != nullptr)
+        lastAdded->SetMarked(true);
+    return menu.release();
 }

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class BPopUpMenu;
+
 // The object through which an aware program asks for its texts. Requests take a language
 // code; -1 stands for the object's own application language and 'eng\0' for the user's
 // default language, resolved at every request.
@@ -38,8 +40,14 @@ public:
     int32 AppLanguage() const { return fAppLanguage; }
     void ClearTemp();
 
+    // A new radio menu of the languages in the common dictionary folder, in name order of
+    // their files, the user's default language marked (else the last one). Each item
+    // sends 'LULC' with its "langid" to the application object. The caller owns it.
+    BPopUpMenu* LanguagePopupMenu();
+
 protected:
-    // The library's own copy of the object asks its functions directly, without binding.
+    // The library's own copy of the object asks its functions directly, without binding,
+    // and gives an empty language menu when there is no common configuration folder.
     LumoraDictionary(int32 language, bool require, const LookupTable& lookups);
 
     const LookupTable& Lookups() const;

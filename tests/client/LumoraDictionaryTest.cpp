@@ -1,11 +1,18 @@
 #include "client/Binding.h"
 #include "client/LumoraDictionary.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "platform/interface/MenuItem.h"
+#include "platform/interface/PopUpMenu.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestDictionary.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -116,4 +123,90 @@ TEST_F(LumoraDictionaryTest, BlobsReplaceTheLastText)
     EXPECT_EQ(std::string(buffer, 3), "Fra");
     EXPECT_STREQ(name, "Deutsch");
     EXPECT_EQ(dictionary.Blob(FourCC("CSTR"), 12345, &size), nullptr);
+}
+
+namespace {
+
+struct MenuItemSeen {
+    std::string label;
+    int32 language;
+    bool marked;
+};
+
+std::vector<MenuItemSeen> ItemsOf(BPopUpMenu* menu)
+{
+    std::vector<MenuItemSeen> items;
+    for (int32 i = 0; i < menu->CountItems(); i++) {
+        BMenuItem* item = menu->ItemAt(i);
+        int32 language = -1;
+        EXPECT_EQ(item->Message()->what, FourCC("LULC"));
+        item->Message()->FindInt32("langid", &language);
+        EXPECT_EQ(item->Target(), be_app);
+        items.push_back({item->Label(), language, item->IsMarked()});
+    }
+    return items;
+}
+
+bool operator==(const MenuItemSeen& a, const MenuItemSeen& b)
+{
+    return a.label == b.label && a.language == b.language && a.marked == b.marked;
+}
+
+std::ostream& operator<<(std::ostream& out, const MenuItemSeen& item)
+{
+    return out << "{" << item.label << ", " << std::hex << item.language << ", " << item.marked
+               << "}";
+}
+
+} // namespace
+
+TEST_F(LumoraDictionaryTest, LanguageMenuListsInstalledLanguagesAndMarksTheDefault)
+{
+    BApplication application("application/x-vnd.Lumora-ClientTest");
+    TestDictionary nameless;
+    nameless.code = 0x6e6f6e00;
+    WriteDictionaryFile(fTree.Path("sysroot/etc/xdg/Lumora/05-nameless"), nameless);
+    TestDictionary unmarked;
+    unmarked.name = "Unmarked";
+    unmarked.code = 0x756e6d00;
+    WriteDictionaryFile(fTree.Path("sysroot/etc/xdg/Lumora/06-unmarked"), unmarked,
+                        DictionaryMark::Unmarked);
+    LumoraDictionary dictionary(kEnglish, false);
+
+    SetDefaultLanguage(kGerman);
+    std::unique_ptr<BPopUpMenu> menu(dictionary.LanguagePopupMenu());
+    EXPECT_TRUE(menu->IsRadioMode());
+    EXPECT_TRUE(menu->IsLabelFromMarked());
+    std::vector<MenuItemSeen> expected = {{"English", kEnglish, false},
+                                          {"Deutsch", kGerman, true},
+                                          {"Français", kFrench, false}};
+    EXPECT_EQ(ItemsOf(menu.get()), expected);
+
+    // A default language no dictionary has: the last item added is marked.
+    SetDefaultLanguage(0x78797a00);
+    menu.reset(dictionary.LanguagePopupMenu());
+    expected = {{"English", kEnglish, false},
+                {"Deutsch", kGerman, false},
+                {"Français", kFrench, true}};
+    EXPECT_EQ(ItemsOf(menu.get()), expected);
+}
+
+TEST_F(LumoraDictionaryTest, LanguageMenuWithoutDictionaries)
+{
+    BApplication application("application/x-vnd.Lumora-ClientTest");
+    LumoraDictionary dictionary(kEnglish, false);
+    fs::remove_all(fTree.Path("sysroot/etc/xdg/Lumora"));
+    fTree.MakeFolder("sysroot/etc/xdg/Lumora");
+    std::unique_ptr<BPopUpMenu> menu(dictionary.LanguagePopupMenu());
+    EXPECT_EQ(menu->CountItems(), 0);
+    EXPECT_EQ(menu->FindMarked(), nullptr);
+
+    // No folder at all: one item without a label that picks no language.
+    fs::remove_all(fTree.Path("sysroot/etc/xdg/Lumora"));
+    menu.reset(dictionary.LanguagePopupMenu());
+    std::vector<MenuItemSeen> expected = {{"", 0, false}};
+    EXPECT_EQ(ItemsOf(menu.get()), expected);
+    fs::remove_all(fTree.Path("sysroot/etc"));
+    menu.reset(dictionary.LanguagePopupMenu());
+    EXPECT_EQ(ItemsOf(menu.get()), expected);
 }

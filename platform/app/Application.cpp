@@ -24,8 +24,8 @@ BApplication* be_app = nullptr;
 
 namespace {
 
-std::atomic<BApplication::WindowCast> sWindowCast {nullptr};
-std::atomic<BApplication::CursorHook> sCursorHook {nullptr};
+std::atomic<BApplication::WindowCast> sWindowCast{nullptr};
+std::atomic<BApplication::CursorHook> sCursorHook{nullptr};
 
 std::string ExecutablePath()
 {
@@ -225,13 +225,9 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
     BLooper::DispatchMessage(message, handler);
 }
 
-void BApplication::ReadyToRun()
-{
-}
+void BApplication::ReadyToRun() {}
 
-void BApplication::RefsReceived(BMessage*)
-{
-}
+void BApplication::RefsReceived(BMessage*) {}
 
 status_t BApplication::Broadcast(const BMessage& message)
 {

@@ -19,11 +19,12 @@ class SessionBus;
 // Run, in order: a single-launch application (see Roster.h) whose signature already runs
 // hands its files to that instance and returns at once; otherwise the files named on the
 // command line arrive as one B_REFS_RECEIVED with the entry_refs in "refs", then
-// ReadyToRun is called (both ahead of anything posted before Run), then messages are dispatched until the application quits
-// (B_QUIT_REQUESTED that QuitRequested agrees to, or Quit). Windows still open then are
-// quit before Run returns. Broadcasts of other programs, and files handed over by later
-// launches, arrive as messages in the application's thread.
-class BApplication : public BLooper {
+// ReadyToRun is called (both ahead of anything posted before Run), then messages are dispatched
+// until the application quits (B_QUIT_REQUESTED that QuitRequested agrees to, or Quit). Windows
+// still open then are quit before Run returns. Broadcasts of other programs, and files handed over
+// by later launches, arrive as messages in the application's thread.
+class BApplication : public BLooper
+{
 public:
     explicit BApplication(const char* signature);
     BApplication(const char* signature, status_t* error);
@@ -80,7 +81,7 @@ private:
 
     std::string fSignature;
     uint32 fFlags = B_MULTIPLE_LAUNCH;
-    BMessage fLaunchRefs {B_REFS_RECEIVED};
+    BMessage fLaunchRefs{B_REFS_RECEIVED};
     std::unique_ptr<SessionBus> fBus;
 };
 

@@ -3,7 +3,8 @@
 #include "platform/app/Looper.h"
 
 // Holds a looper's lock for the lifetime of the object, when it could be taken.
-class BAutolock {
+class BAutolock
+{
 public:
     explicit BAutolock(BLooper* looper) : fLooper(looper), fLocked(looper && looper->Lock()) {}
     explicit BAutolock(BLooper& looper) : BAutolock(&looper) {}

@@ -10,7 +10,8 @@
 
 BClipboard* be_clipboard = nullptr;
 
-struct BClipboard::Shared {
+struct BClipboard::Shared
+{
     LooperLock lock;
     // Guarded by the lock above.
     BMessage data;
@@ -21,11 +22,12 @@ namespace {
 
 constexpr const char* kSystemName = "system";
 
-std::atomic<ClipboardBridge*> sSystemBridge {nullptr};
+std::atomic<ClipboardBridge*> sSystemBridge{nullptr};
 
 // The shared state of every clipboard name used so far. Kept for the whole process, so
 // contents survive while no object of that name exists.
-class ClipboardRegistry {
+class ClipboardRegistry
+{
 public:
     template <typename Shared>
     std::shared_ptr<Shared> Get(const std::string& name, std::shared_ptr<Shared> (*make)())

@@ -9,7 +9,8 @@ class LooperLock;
 
 // Where the system clipboard meets the desktop's. The display fills it in; until then
 // the system clipboard lives in the process like any other.
-class ClipboardBridge {
+class ClipboardBridge
+{
 public:
     virtual ~ClipboardBridge() = default;
     // Called as a thread takes the system clipboard's lock: bring the desktop's current
@@ -23,7 +24,8 @@ public:
 // sees them from the moment it locks, changes its own copy through Data, and makes the
 // change everybody's with Commit. `be_clipboard` is the system clipboard, "system";
 // another name, such as BClipboard("tmpclipboard", false), makes a private one.
-class BClipboard {
+class BClipboard
+{
 public:
     // The flag is the platform's "transient" flag; clipboards never outlive the process
     // here, so it changes nothing.

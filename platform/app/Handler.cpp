@@ -3,9 +3,7 @@
 #include "platform/app/Looper.h"
 #include "platform/kernel/Errors.h"
 
-BHandler::BHandler(const char* name) : fName(name ? name : "")
-{
-}
+BHandler::BHandler(const char* name) : fName(name ? name : "") {}
 
 BHandler::~BHandler()
 {

@@ -10,7 +10,8 @@ class BMessage;
 
 // Something that can be the target of a message: it belongs to at most one looper, whose
 // thread calls MessageReceived.
-class BHandler {
+class BHandler
+{
 public:
     explicit BHandler(const char* name = nullptr);
     // A handler still in a looper leaves it; the looper must be locked.
@@ -44,6 +45,6 @@ private:
     friend class BLooper;
 
     std::string fName;
-    std::atomic<BLooper*> fLooper {nullptr};
+    std::atomic<BLooper*> fLooper{nullptr};
     BHandler* fNextHandler = nullptr;
 };

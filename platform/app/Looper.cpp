@@ -148,7 +148,7 @@ status_t BLooper::Enqueue(std::unique_ptr<BMessage> message, BHandler* handler, 
     std::lock_guard guard(fQueueMutex);
     if (fQueueClosed)
         return B_NO_INIT;
-    auto posted = std::make_unique<Posted>(Posted {std::move(message), handler});
+    auto posted = std::make_unique<Posted>(Posted{std::move(message), handler});
     if (end == QueueEnd::Front)
         fQueue.push_front(std::move(posted));
     else
@@ -239,9 +239,7 @@ void BLooper::MessageReceived(BMessage* message)
     BHandler::MessageReceived(message);
 }
 
-void BLooper::QueueIdle()
-{
-}
+void BLooper::QueueIdle() {}
 
 BMessage* BLooper::DetachCurrentMessage()
 {

@@ -24,7 +24,8 @@ class BMessage;
 // Locking. The lock is recursive: the thread that holds it may lock again and must unlock
 // as often. A thread waiting in Lock while another thread quits the looper gets false.
 // To lock a looper that may be gone already, lock through a BMessenger.
-class BLooper : public BHandler {
+class BLooper : public BHandler
+{
 public:
     explicit BLooper(const char* name = nullptr);
     // Deletes the messages still queued. Normally reached through Quit.
@@ -41,7 +42,8 @@ public:
     //   to end and deletes the looper before it returns. Do not hold a lock the looper's
     //   thread may be waiting for.
     // - A looper that never ran is deleted at once.
-    // Overrides must call BLooper::Quit.
+    // Overrides (a window hiding itself first) end by calling BLooper::Quit; only a looper
+    // whose owner deletes it, like BApplication, stops its loop with StopLoop instead.
     virtual void Quit();
 
     // Asked when B_QUIT_REQUESTED reaches the looper: true lets it quit. The default
@@ -118,7 +120,8 @@ protected:
 private:
     friend class BMessenger;
 
-    struct Posted {
+    struct Posted
+    {
         std::unique_ptr<BMessage> message;
         BHandler* handler;
     };
@@ -137,11 +140,11 @@ private:
     std::condition_variable fQueueChanged;
     std::deque<std::unique_ptr<Posted>> fQueue;
     bool fQueueClosed = false;
-    std::atomic<bool> fDispatching {false};
+    std::atomic<bool> fDispatching{false};
 
-    std::atomic<bool> fQuitting {false};
+    std::atomic<bool> fQuitting{false};
     std::thread fThread;
-    std::atomic<thread_id> fThreadId {-1};
+    std::atomic<thread_id> fThreadId{-1};
 
     BMessage* fCurrentMessage = nullptr;
     std::unique_ptr<BMessage> fOwnedCurrent;

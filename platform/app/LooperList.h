@@ -12,7 +12,8 @@ class BLooper;
 // Every looper of the process, in the order they were made. A looper enters it when it is
 // constructed and leaves it first thing when it is destroyed, so whoever acts on a looper
 // through the list (messengers, locks by pointer) never reaches a deleted one.
-class LooperList {
+class LooperList
+{
 public:
     static LooperList& Default();
 
@@ -29,7 +30,8 @@ public:
     BLooper* FindLooper(const std::function<bool(BLooper*)>& test) const;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         BLooper* looper;
         std::shared_ptr<LooperLock> lock;
     };

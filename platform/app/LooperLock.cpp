@@ -24,7 +24,8 @@ status_t LooperLock::Acquire(bigtime_t timeout)
     auto available = [this] { return fDead || fOwner == -1; };
     if (timeout == B_INFINITE_TIMEOUT)
         fReleased.wait(guard, available);
-    else if (!fReleased.wait_for(guard, std::chrono::microseconds(timeout < 0 ? 0 : timeout), available))
+    else if (!fReleased.wait_for(guard, std::chrono::microseconds(timeout < 0 ? 0 : timeout),
+                                 available))
         return B_TIMED_OUT;
     if (fDead)
         return B_BAD_VALUE;

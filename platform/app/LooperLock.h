@@ -9,7 +9,8 @@
 // The recursive lock of a looper. It outlives its looper for as long as a thread is waiting
 // on it, so that a thread which waited while the looper was deleted wakes up to a failure
 // instead of touching freed memory.
-class LooperLock {
+class LooperLock
+{
 public:
     // B_OK, B_TIMED_OUT, or B_BAD_VALUE when the looper went away meanwhile. The thread that
     // holds the lock may lock again, even while its looper is being deleted.
@@ -32,9 +33,9 @@ private:
     // stay visible to the thread sanitizer, which does not follow timed mutex waits.
     std::mutex fMutex;
     std::condition_variable fReleased;
-    std::atomic<thread_id> fOwner {-1};
-    std::atomic<int32> fCount {0};
-    std::atomic<bool> fDead {false};
+    std::atomic<thread_id> fOwner{-1};
+    std::atomic<int32> fCount{0};
+    std::atomic<bool> fDead{false};
 };
 
 // The kernel's id of the calling thread.

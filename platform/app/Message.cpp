@@ -493,8 +493,7 @@ status_t BMessage::ReplaceMessage(const char* name, int32 index, const BMessage*
     return Replace(name, B_MESSAGE_TYPE, index, flat.data(), flat.size());
 }
 
-status_t BMessage::ReplaceData(const char* name, type_code type, const void* data,
-                               ssize_t numBytes)
+status_t BMessage::ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes)
 {
     return ReplaceData(name, type, 0, data, numBytes);
 }
@@ -667,7 +666,8 @@ status_t BMessage::UnflattenFrom(const char*& cursor, const char* end, int depth
     if (fieldCount > size_t(end - cursor) / kSmallestField)
         return B_BAD_DATA;
 
-    struct DepthGuard {
+    struct DepthGuard
+    {
         explicit DepthGuard(int depth) : saved(tUnflattenDepth) { tUnflattenDepth = depth + 1; }
         ~DepthGuard() { tUnflattenDepth = saved; }
         int saved;

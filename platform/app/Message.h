@@ -17,12 +17,15 @@
 //
 // Pointers returned by Find (strings, data) point into the message and stay valid until
 // the field is changed or the message is emptied or destroyed.
-class BMessage {
+class BMessage
+{
 public:
     BMessage() = default;
     explicit BMessage(uint32 what) : what(what) {}
     BMessage(const BMessage& other) = default;
     BMessage& operator=(const BMessage& other) = default;
+    BMessage(BMessage&& other) = default;
+    BMessage& operator=(BMessage&& other) = default;
     virtual ~BMessage();
 
     uint32 what = 0;
@@ -67,8 +70,7 @@ public:
     status_t FindMessage(const char* name, BMessage* message) const;
     status_t FindMessage(const char* name, int32 index, BMessage* message) const;
     // With B_ANY_TYPE the field's own type is accepted.
-    status_t FindData(const char* name, type_code type, const void** data,
-                      ssize_t* numBytes) const;
+    status_t FindData(const char* name, type_code type, const void** data, ssize_t* numBytes) const;
     status_t FindData(const char* name, type_code type, int32 index, const void** data,
                       ssize_t* numBytes) const;
 
@@ -120,7 +122,8 @@ public:
     status_t Unflatten(const void* data, size_t size);
 
 private:
-    struct Field {
+    struct Field
+    {
         std::string name;
         type_code type = 0;
         bool fixedSize = true;
@@ -132,8 +135,7 @@ private:
     status_t Add(const char* name, type_code type, const void* data, size_t size, bool fixedSize);
     status_t Find(const char* name, type_code type, int32 index,
                   const std::vector<char>** value) const;
-    status_t Replace(const char* name, type_code type, int32 index, const void* data,
-                     size_t size);
+    status_t Replace(const char* name, type_code type, int32 index, const void* data, size_t size);
     template <typename T>
     status_t FindValue(const char* name, type_code type, int32 index, T* value) const;
     status_t UnflattenFrom(const char*& cursor, const char* end, int depth);

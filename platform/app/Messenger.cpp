@@ -46,9 +46,8 @@ status_t BMessenger::SendMessage(const BMessage* message) const
     status_t status = B_NO_INIT;
     // Queued while the looper cannot be deleted. The handler is not looked at here: it may
     // be gone already, and the looper drops messages for handlers it no longer has.
-    LooperList::Default().WithLooper(fLooper, [&](BLooper* looper) {
-        status = looper->Enqueue(std::move(copy), fHandler);
-    });
+    LooperList::Default().WithLooper(
+        fLooper, [&](BLooper* looper) { status = looper->Enqueue(std::move(copy), fHandler); });
     return status;
 }
 

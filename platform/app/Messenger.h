@@ -9,7 +9,8 @@ class BMessage;
 
 // Sends messages to a handler of a looper in this process. A messenger stays safe to use
 // after its target is gone: sending then fails with B_NO_INIT instead of crashing.
-class BMessenger {
+class BMessenger
+{
 public:
     BMessenger() = default;
     // Aims at a handler (its looper is found from it) or, with a null handler, at the

@@ -18,7 +18,8 @@ enum : uint32 {
     B_ARGV_ONLY = 0x8,
 };
 
-struct app_info {
+struct app_info
+{
     thread_id thread = -1;
     team_id team = -1;
     uint32 flags = 0;
@@ -28,7 +29,8 @@ struct app_info {
 };
 
 // The running applications as one: for now, broadcasts to all of them.
-class BRoster {
+class BRoster
+{
 public:
     // Sends a copy of the message to every running application on the session bus, this
     // one included (it arrives in its MessageReceived like any posted message). Without

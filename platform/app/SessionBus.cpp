@@ -21,12 +21,14 @@ namespace {
 constexpr const char* kApplicationInterface = "org.freedesktop.Application";
 constexpr uint64 kHandOffTimeout = 10 * 1000000;
 
-struct BusErrorGuard {
-    sd_bus_error error {}; // the same as SD_BUS_ERROR_NULL, without its C99 literal
+struct BusErrorGuard
+{
+    sd_bus_error error{}; // the same as SD_BUS_ERROR_NULL, without its C99 literal
     ~BusErrorGuard() { sd_bus_error_free(&error); }
 };
 
-struct MessageGuard {
+struct MessageGuard
+{
     sd_bus_message* message = nullptr;
     ~MessageGuard() { sd_bus_message_unref(message); }
 };
@@ -40,8 +42,9 @@ SessionBus::SessionBus(Deliver deliver) : fDeliver(std::move(deliver))
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0)
         return;
-    if (sd_bus_match_signal(bus, &fMatch, nullptr, BroadcastCodec::kPath, BroadcastCodec::kInterface,
-                            BroadcastCodec::kMember, OnBroadcast, this) < 0) {
+    if (sd_bus_match_signal(bus, &fMatch, nullptr, BroadcastCodec::kPath,
+                            BroadcastCodec::kInterface, BroadcastCodec::kMember, OnBroadcast,
+                            this) < 0) {
         sd_bus_flush_close_unref(bus);
         return;
     }
@@ -237,9 +240,10 @@ void SessionBus::Serve()
             fds[0].events = short(sd_bus_get_events(fBus));
             uint64_t until = 0;
             if (sd_bus_get_timeout(fBus, &until) >= 0 && until != UINT64_MAX) {
-                timespec now {};
+                timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
-                const uint64_t nowUsec = uint64_t(now.tv_sec) * 1000000 + uint64_t(now.tv_nsec) / 1000;
+                const uint64_t nowUsec =
+                    uint64_t(now.tv_sec) * 1000000 + uint64_t(now.tv_nsec) / 1000;
                 timeout = until <= nowUsec ? 0 : int((until - nowUsec + 999) / 1000);
             }
         }

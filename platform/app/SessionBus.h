@@ -16,7 +16,8 @@ class BMessage;
 // it hears every broadcast (the application's own included) and, for a single-launch
 // application, owns the application's bus name and answers org.freedesktop.Application.
 // Whatever arrives is handed to the deliver function, in the bus thread.
-class SessionBus {
+class SessionBus
+{
 public:
     using Deliver = std::function<void(const BMessage&)>;
 

@@ -16,14 +16,16 @@
 
 namespace {
 
-struct AddOn {
+struct AddOn
+{
     void* handle = nullptr;
     int32 loads = 0;
 };
 
 // Ids are handed out per load address, so an add-on and the same image met while walking
 // the program's images share one id.
-class ImageTable {
+class ImageTable
+{
 public:
     image_id IdForBase(uintptr_t base)
     {
@@ -50,7 +52,8 @@ ImageTable& Table()
     return table;
 }
 
-struct Mapped {
+struct Mapped
+{
     uintptr_t base = 0;
     std::string name;
     bool isProgram = false;
@@ -87,7 +90,8 @@ int CollectImage(struct dl_phdr_info* info, size_t, void* context)
 // opened by; callers want a real file path either way.
 bool ResolveName(const Mapped& image, std::string* path)
 {
-    const char* source = image.isProgram && image.name.empty() ? "/proc/self/exe" : image.name.c_str();
+    const char* source =
+        image.isProgram && image.name.empty() ? "/proc/self/exe" : image.name.c_str();
     if (*source == '\0')
         return false;
     char* resolved = realpath(source, nullptr);
@@ -191,9 +195,9 @@ status_t get_next_image_info(team_id team, int32* cookie, image_info* info)
             continue;
         *info = image_info();
         info->id = table.IdForBase(image.base);
-        info->type = image.isProgram                  ? B_APP_IMAGE
+        info->type = image.isProgram                ? B_APP_IMAGE
                      : table.addOns.count(info->id) ? B_ADD_ON_IMAGE
-                                                      : B_LIBRARY_IMAGE;
+                                                    : B_LIBRARY_IMAGE;
         std::memcpy(info->name, path.c_str(), path.size() + 1);
         info->text = reinterpret_cast<void*>(image.text);
         info->text_size = ClampSize(image.textSize);

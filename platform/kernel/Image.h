@@ -19,7 +19,8 @@ enum : int32 {
     B_SYMBOL_TYPE_ANY = 5,
 };
 
-struct image_info {
+struct image_info
+{
     // The same image keeps its id for as long as it stays mapped; load_add_on returns it.
     image_id id = -1;
     image_type type = B_LIBRARY_IMAGE;

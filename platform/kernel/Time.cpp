@@ -7,7 +7,7 @@
 
 bigtime_t system_time()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return bigtime_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
@@ -16,7 +16,7 @@ status_t snooze(bigtime_t microseconds)
 {
     if (microseconds < 0)
         return B_BAD_VALUE;
-    timespec remaining {time_t(microseconds / 1000000), long(microseconds % 1000000) * 1000};
+    timespec remaining{time_t(microseconds / 1000000), long(microseconds % 1000000) * 1000};
     while (nanosleep(&remaining, &remaining) != 0) {
         if (errno != EINTR)
             return StatusFromErrno(errno);

@@ -1,5 +1,5 @@
-#include "platform/app/AppDefs.h"
 #include "platform/app/Application.h"
+#include "platform/app/AppDefs.h"
 #include "platform/app/Clipboard.h"
 #include "platform/app/Messenger.h"
 #include "platform/app/Roster.h"
@@ -18,9 +18,12 @@
 #include <vector>
 
 // The interface kit's window class stands behind this hook; here a plain looper plays it.
-class BWindow : public BLooper {
+class BWindow : public BLooper
+{
 public:
-    explicit BWindow(const char* name, bool* deleted = nullptr) : BLooper(name), fDeleted(deleted) {}
+    explicit BWindow(const char* name, bool* deleted = nullptr) : BLooper(name), fDeleted(deleted)
+    {
+    }
     ~BWindow() override
     {
         if (fDeleted)
@@ -38,7 +41,8 @@ namespace {
 constexpr uint32 kLanguageChanged = FourCC("LUUL");
 
 // Everything the application saw, in order, as short lines.
-class RecordingApp : public BApplication {
+class RecordingApp : public BApplication
+{
 public:
     RecordingApp() : BApplication("application/x-vnd.Lumora-Test") {}
 
@@ -80,7 +84,8 @@ public:
 
 // No session bus for these tests: whatever the machine has, the application must not
 // find it.
-class ApplicationTest : public ::testing::Test {
+class ApplicationTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -104,9 +109,9 @@ TEST_F(ApplicationTest, LaunchFilesArriveAsOneMessageBeforeReadyToRun)
     app.onReady = [](RecordingApp* self) { self->PostMessage(B_QUIT_REQUESTED); };
     app.Run();
     const std::string here = cwd;
-    EXPECT_EQ(app.seen, (std::vector<std::string> {"refs " + here + "/relative/file.dict /abs/other " +
-                                                       here + "/b",
-                                                   "ready", "quit requested"}));
+    EXPECT_EQ(app.seen, (std::vector<std::string>{
+                            "refs " + here + "/relative/file.dict /abs/other " + here + "/b",
+                            "ready", "quit requested"}));
 }
 
 TEST_F(ApplicationTest, WithoutFilesThereIsNoRefsMessage)
@@ -114,7 +119,7 @@ TEST_F(ApplicationTest, WithoutFilesThereIsNoRefsMessage)
     RecordingApp app;
     app.onReady = [](RecordingApp* self) { self->PostMessage(B_QUIT_REQUESTED); };
     app.Run();
-    EXPECT_EQ(app.seen, (std::vector<std::string> {"ready", "quit requested"}));
+    EXPECT_EQ(app.seen, (std::vector<std::string>{"ready", "quit requested"}));
 }
 
 TEST_F(ApplicationTest, RefusedQuitKeepsRunning)
@@ -126,17 +131,19 @@ TEST_F(ApplicationTest, RefusedQuitKeepsRunning)
         self->PostMessage(B_QUIT_REQUESTED);
     };
     app.Run();
-    EXPECT_EQ(app.seen, (std::vector<std::string> {"ready", "quit requested", "quit requested"}));
+    EXPECT_EQ(app.seen, (std::vector<std::string>{"ready", "quit requested", "quit requested"}));
 }
 
 TEST_F(ApplicationTest, QuitFromAnotherThreadEndsRun)
 {
     RecordingApp app;
     std::thread quitter;
-    app.onReady = [&quitter](RecordingApp* self) { quitter = std::thread([self] { self->Quit(); }); };
+    app.onReady = [&quitter](RecordingApp* self) {
+        quitter = std::thread([self] { self->Quit(); });
+    };
     app.Run();
     quitter.join();
-    EXPECT_EQ(app.seen, (std::vector<std::string> {"ready"}));
+    EXPECT_EQ(app.seen, (std::vector<std::string>{"ready"}));
 }
 
 TEST_F(ApplicationTest, BroadcastWithoutABusReachesOnlyThisApplication)
@@ -148,8 +155,8 @@ TEST_F(ApplicationTest, BroadcastWithoutABusReachesOnlyThisApplication)
         EXPECT_EQ(be_roster->Broadcast(&message), B_OK);
     };
     app.Run();
-    EXPECT_EQ(app.seen, (std::vector<std::string> {"ready", "langid " + std::to_string(0x64657500),
-                                                   "quit requested"}));
+    EXPECT_EQ(app.seen, (std::vector<std::string>{"ready", "langid " + std::to_string(0x64657500),
+                                                  "quit requested"}));
 }
 
 TEST_F(ApplicationTest, BroadcastRefusesFieldsThatCannotTravel)
@@ -258,7 +265,7 @@ TEST_F(ApplicationTest, MessengerReachesItsTargetUntilTheTargetIsGone)
     message.AddInt32("langid", 5);
     EXPECT_EQ(toApp.SendMessage(&message), B_OK);
     app.Run();
-    EXPECT_EQ(app.seen, (std::vector<std::string> {"ready", "langid 5", "quit requested"}));
+    EXPECT_EQ(app.seen, (std::vector<std::string>{"ready", "langid 5", "quit requested"}));
 
     auto* looper = new BLooper("short lived");
     BMessenger toLooper(nullptr, looper);

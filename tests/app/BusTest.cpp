@@ -58,7 +58,8 @@ bool WaitForLine(const std::string& path, const std::string& wanted)
 }
 
 // A program running beside the test; killed if the test leaves it running.
-class Child {
+class Child
+{
 public:
     explicit Child(const std::vector<std::string>& arguments)
     {
@@ -103,8 +104,8 @@ private:
 
 void Emit(const std::vector<std::string>& body)
 {
-    std::vector<std::string> command = {"busctl", "--user", "emit", "/io/lumora/Roster",
-                                        "io.lumora.Roster1", "Broadcast"};
+    std::vector<std::string> command = {
+        "busctl", "--user", "emit", "/io/lumora/Roster", "io.lumora.Roster1", "Broadcast"};
     command.insert(command.end(), body.begin(), body.end());
     ProgramResult result = RunProgram(command);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -115,7 +116,8 @@ void StopAll()
     Emit({"ua{sv}", "0x53544F50", "0"});
 }
 
-class BusTest : public ::testing::Test {
+class BusTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -149,14 +151,14 @@ TEST_F(BusTest, BroadcastFromOneApplicationReachesOthersAndItself)
 
     Child sender({LUMORA_BUS_TEST_APP, senderLog, "broadcast"});
     EXPECT_EQ(sender.WaitForExit(), 0);
-    EXPECT_EQ(ReadLines(senderLog), (std::vector<std::string> {"ready", kFullBroadcast, "exit"}))
+    EXPECT_EQ(ReadLines(senderLog), (std::vector<std::string>{"ready", kFullBroadcast, "exit"}))
         << "the sender hears its own broadcast";
     EXPECT_TRUE(WaitForLine(listenerLog, kFullBroadcast));
 
     StopAll();
     EXPECT_EQ(listener->WaitForExit(), 0);
     EXPECT_EQ(ReadLines(listenerLog),
-              (std::vector<std::string> {"ready", kFullBroadcast, "stop", "exit"}));
+              (std::vector<std::string>{"ready", kFullBroadcast, "stop", "exit"}));
 }
 
 TEST_F(BusTest, SignalFromBusctlArrivesWithItsFields)
@@ -186,15 +188,15 @@ TEST_F(BusTest, MalformedSignalsAreDroppedAndTheReceiverKeepsRunning)
     const std::string log = fTree.Path("listener.log");
     auto listener = StartListener(LUMORA_BUS_TEST_APP, log);
     const std::vector<std::vector<std::string>> malformed = {
-        {"us", "0x4C55554C", "1684366592"},                                  // wrong signature
-        {"u", "0x4C55554C"},                                                 // the fields missing
-        {"ua{ss}", "0x4C55554C", "1", "langid", "x"},                        // entries not variants
-        {"ua{sv}", "0x4C55554C", "1", "langid", "u", "5"},                   // unsigned: no such field type
-        {"ua{sv}", "0x4C55554C", "1", "langid", "as", "1", "a"},             // array: no such field type
-        {"ua{sv}", "0x4C55554C", "1", "langid", "v", "i", "5"},              // variant in a variant
-        {"ua{sv}", "0x4C55554C", "1", "", "i", "5"},                         // empty field name
+        {"us", "0x4C55554C", "1684366592"},                      // wrong signature
+        {"u", "0x4C55554C"},                                     // the fields missing
+        {"ua{ss}", "0x4C55554C", "1", "langid", "x"},            // entries not variants
+        {"ua{sv}", "0x4C55554C", "1", "langid", "u", "5"},       // unsigned: no such field type
+        {"ua{sv}", "0x4C55554C", "1", "langid", "as", "1", "a"}, // array: no such field type
+        {"ua{sv}", "0x4C55554C", "1", "langid", "v", "i", "5"},  // variant in a variant
+        {"ua{sv}", "0x4C55554C", "1", "", "i", "5"},             // empty field name
         {"ua{sv}", "0x4C55554C", "2", "langid", "i", "1", "langid", "i", "2"}, // repeated name
-        {"ua{sv}u", "0x4C55554C", "0", "7"},                                 // trailing value
+        {"ua{sv}u", "0x4C55554C", "0", "7"},                                   // trailing value
     };
     for (const std::vector<std::string>& body : malformed)
         Emit(body);
@@ -203,8 +205,8 @@ TEST_F(BusTest, MalformedSignalsAreDroppedAndTheReceiverKeepsRunning)
     EXPECT_TRUE(listener->IsRunning());
     StopAll();
     EXPECT_EQ(listener->WaitForExit(), 0);
-    EXPECT_EQ(ReadLines(log), (std::vector<std::string> {"ready", "what=4C55554C langid:i=7",
-                                                         "stop", "exit"}))
+    EXPECT_EQ(ReadLines(log),
+              (std::vector<std::string>{"ready", "what=4C55554C langid:i=7", "stop", "exit"}))
         << "nothing of the malformed signals got through";
 }
 
@@ -215,19 +217,19 @@ TEST_F(BusTest, SecondLaunchOfASingleLaunchApplicationHandsItsFilesToTheFirst)
     const std::string thirdLog = fTree.Path("third.log");
     const std::string launchFile = fTree.Path("at launch.dict");
     auto first = StartListener(LUMORA_BUS_SINGLE_APP, firstLog, {launchFile});
-    EXPECT_EQ(ReadLines(firstLog), (std::vector<std::string> {"refs " + launchFile, "ready"}))
+    EXPECT_EQ(ReadLines(firstLog), (std::vector<std::string>{"refs " + launchFile, "ready"}))
         << "launch files come first, in one message";
 
     const std::string odd = fTree.Path("Wörterbuch 100%#?.dict");
     Child second({LUMORA_BUS_SINGLE_APP, secondLog, "listen", odd, "/tmp/other.dict"});
     EXPECT_EQ(second.WaitForExit(), 0);
-    EXPECT_EQ(ReadLines(secondLog), (std::vector<std::string> {"exit"}))
+    EXPECT_EQ(ReadLines(secondLog), (std::vector<std::string>{"exit"}))
         << "the second launch never runs";
     EXPECT_TRUE(WaitForLine(firstLog, "refs " + odd + " /tmp/other.dict"));
 
     Child third({LUMORA_BUS_SINGLE_APP, thirdLog, "listen"});
     EXPECT_EQ(third.WaitForExit(), 0);
-    EXPECT_EQ(ReadLines(thirdLog), (std::vector<std::string> {"exit"}));
+    EXPECT_EQ(ReadLines(thirdLog), (std::vector<std::string>{"exit"}));
 
     // Not single launch: runs beside the others whatever they are.
     const std::string multipleLog = fTree.Path("multiple.log");
@@ -236,8 +238,8 @@ TEST_F(BusTest, SecondLaunchOfASingleLaunchApplicationHandsItsFilesToTheFirst)
     EXPECT_EQ(first->WaitForExit(), 0);
     EXPECT_EQ(multiple->WaitForExit(), 0);
     EXPECT_EQ(ReadLines(firstLog),
-              (std::vector<std::string> {"refs " + launchFile, "ready",
-                                         "refs " + odd + " /tmp/other.dict", "stop", "exit"}))
+              (std::vector<std::string>{"refs " + launchFile, "ready",
+                                        "refs " + odd + " /tmp/other.dict", "stop", "exit"}))
         << "a launch without files hands nothing over";
 }
 

@@ -69,7 +69,8 @@ std::string Describe(const BMessage& message)
     return line;
 }
 
-class BusTestApp : public BApplication {
+class BusTestApp : public BApplication
+{
 public:
     BusTestApp(const char* log, std::string mode)
         : BApplication(LUMORA_BUS_TEST_SIGNATURE), fLog(log), fMode(std::move(mode))

@@ -86,7 +86,8 @@ TEST(ClipboardTest, LockExcludesOtherThreads)
     other.join();
 }
 
-class RecordingBridge : public ClipboardBridge {
+class RecordingBridge : public ClipboardBridge
+{
 public:
     void Fetch(BMessage* data) override
     {
@@ -96,10 +97,7 @@ public:
             data->AddString("text/plain", desktopText);
         }
     }
-    void Publish(const BMessage& data) override
-    {
-        data.FindString("text/plain", &published);
-    }
+    void Publish(const BMessage& data) override { data.FindString("text/plain", &published); }
     int fetches = 0;
     std::string desktopText;
     std::string published;

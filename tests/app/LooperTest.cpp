@@ -1,6 +1,6 @@
+#include "platform/app/Looper.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Autolock.h"
-#include "platform/app/Looper.h"
 #include "platform/app/Message.h"
 #include "platform/app/Messenger.h"
 #include "platform/kernel/Time.h"
@@ -22,7 +22,8 @@ constexpr uint32 kBlock = FourCC("BLCK");
 constexpr uint32 kQuitNow = FourCC("QNOW");
 
 // A one-shot gate between threads.
-class Gate {
+class Gate
+{
 public:
     void Open()
     {
@@ -43,9 +44,13 @@ private:
 };
 
 // Records what it dispatches and tells the test when it is gone.
-class RecordingLooper : public BLooper {
+class RecordingLooper : public BLooper
+{
 public:
-    explicit RecordingLooper(std::promise<void>* deleted = nullptr) : BLooper("recorder"), fDeleted(deleted) {}
+    explicit RecordingLooper(std::promise<void>* deleted = nullptr)
+        : BLooper("recorder"), fDeleted(deleted)
+    {
+    }
     ~RecordingLooper() override
     {
         if (fDeleted)
@@ -86,7 +91,8 @@ public:
 
     void QueueIdle() override { ++idleCalls; }
 
-    struct {
+    struct
+    {
         std::mutex mutex;
         std::map<int32, std::vector<int32>> bySender;
         int32 total = 0;
@@ -95,8 +101,8 @@ public:
     std::promise<void> allReceived;
     Gate entered;
     Gate release;
-    std::atomic<bool> allowQuit {true};
-    std::atomic<int32> idleCalls {0};
+    std::atomic<bool> allowQuit{true};
+    std::atomic<int32> idleCalls{0};
 
 private:
     std::promise<void>* fDeleted;
@@ -277,7 +283,8 @@ TEST(LooperTest, LooperThatNeverRanIsDeletedByQuit)
     EXPECT_EQ(gone.wait_for(std::chrono::seconds(0)), std::future_status::ready);
 }
 
-class CountingHandler : public BHandler {
+class CountingHandler : public BHandler
+{
 public:
     CountingHandler() : BHandler("counter") {}
     void MessageReceived(BMessage* message) override
@@ -288,7 +295,7 @@ public:
         }
         BHandler::MessageReceived(message);
     }
-    std::atomic<int32> handled {0};
+    std::atomic<int32> handled{0};
 };
 
 TEST(LooperTest, HandlersGetTheirMessagesAndPassOnWhatTheyDoNotKnow)
@@ -324,7 +331,8 @@ TEST(LooperTest, HandlersGetTheirMessagesAndPassOnWhatTheyDoNotKnow)
     looper->Quit();
 }
 
-class DetachingLooper : public BLooper {
+class DetachingLooper : public BLooper
+{
 public:
     void MessageReceived(BMessage* message) override
     {

@@ -259,7 +259,8 @@ TEST(MessageTest, FlattenRoundTripKeepsOrderTypesAndValues)
 
 // Builds flattened bytes field by field, so each malformed case differs from a sound
 // message in one place only.
-class FlatBuilder {
+class FlatBuilder
+{
 public:
     FlatBuilder& U32(uint32 value)
     {
@@ -327,49 +328,67 @@ TEST(MessageTest, HandBuiltFlatMessageIsAccepted)
 TEST(MessageTest, MalformedFlatInputIsRejected)
 {
     const std::string int32Value = Int32Bytes(1);
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<char> bytes;
     };
-    auto cases = std::vector<Case> {
+    auto cases = std::vector<Case>{
         {"empty input", {}},
         {"wrong magic", FlatBuilder().U32(FourCC("XMSG")).U32(0).U32(0).Get()},
         {"field count beyond the data", FlatBuilder().Header(1000000).Get()},
         {"field count promised, none there", FlatBuilder().Header(1).Get()},
-        {"empty name", FlatBuilder().Header(1).FieldHead(B_INT32_TYPE, "", 1).Value(int32Value).Get()},
+        {"empty name",
+         FlatBuilder().Header(1).FieldHead(B_INT32_TYPE, "", 1).Value(int32Value).Get()},
         {"name longer than the data",
          FlatBuilder().Header(1).U32(B_INT32_TYPE).Byte(0).U32(500).Bytes("abc").Get()},
-        {"name with a zero byte",
-         FlatBuilder().Header(1).FieldHead(B_INT32_TYPE, std::string("a\0b", 3), 1).Value(int32Value).Get()},
-        {"repeated name",
-         FlatBuilder()
-             .Header(2)
-             .FieldHead(B_INT32_TYPE, "x", 1)
-             .Value(int32Value)
-             .FieldHead(B_INT32_TYPE, "x", 1)
-             .Value(int32Value)
-             .Get()},
+        {"name with a zero byte", FlatBuilder()
+                                      .Header(1)
+                                      .FieldHead(B_INT32_TYPE, std::string("a\0b", 3), 1)
+                                      .Value(int32Value)
+                                      .Get()},
+        {"repeated name", FlatBuilder()
+                              .Header(2)
+                              .FieldHead(B_INT32_TYPE, "x", 1)
+                              .Value(int32Value)
+                              .FieldHead(B_INT32_TYPE, "x", 1)
+                              .Value(int32Value)
+                              .Get()},
         {"zero values", FlatBuilder().Header(1).FieldHead(B_INT32_TYPE, "x", 0).Get()},
-        {"value count beyond the data", FlatBuilder().Header(1).FieldHead(B_RAW_TYPE, "x", 0x40000000).Get()},
+        {"value count beyond the data",
+         FlatBuilder().Header(1).FieldHead(B_RAW_TYPE, "x", 0x40000000).Get()},
         {"value size beyond the data",
          FlatBuilder().Header(1).FieldHead(B_RAW_TYPE, "x", 1).U32(0xFFFFFFFF).Bytes("ab").Get()},
         {"fixed-size flag neither 0 nor 1",
          FlatBuilder().Header(1).FieldHead(B_INT32_TYPE, "x", 1, 2).Value(int32Value).Get()},
-        {"int32 of three bytes", FlatBuilder().Header(1).FieldHead(B_INT32_TYPE, "x", 1).Value("abc").Get()},
-        {"int64 of four bytes", FlatBuilder().Header(1).FieldHead(B_INT64_TYPE, "x", 1).Value(int32Value).Get()},
-        {"double of four bytes", FlatBuilder().Header(1).FieldHead(B_DOUBLE_TYPE, "x", 1).Value(int32Value).Get()},
-        {"pointer of four bytes", FlatBuilder().Header(1).FieldHead(B_POINTER_TYPE, "x", 1).Value(int32Value).Get()},
+        {"int32 of three bytes",
+         FlatBuilder().Header(1).FieldHead(B_INT32_TYPE, "x", 1).Value("abc").Get()},
+        {"int64 of four bytes",
+         FlatBuilder().Header(1).FieldHead(B_INT64_TYPE, "x", 1).Value(int32Value).Get()},
+        {"double of four bytes",
+         FlatBuilder().Header(1).FieldHead(B_DOUBLE_TYPE, "x", 1).Value(int32Value).Get()},
+        {"pointer of four bytes",
+         FlatBuilder().Header(1).FieldHead(B_POINTER_TYPE, "x", 1).Value(int32Value).Get()},
         {"bool of value 2",
          FlatBuilder().Header(1).FieldHead(B_BOOL_TYPE, "x", 1).Value(std::string(1, '\2')).Get()},
-        {"string without its zero byte", FlatBuilder().Header(1).FieldHead(B_STRING_TYPE, "x", 1).Value("abc").Get()},
-        {"empty string value", FlatBuilder().Header(1).FieldHead(B_STRING_TYPE, "x", 1).Value("").Get()},
-        {"string with an inner zero byte",
-         FlatBuilder().Header(1).FieldHead(B_STRING_TYPE, "x", 1).Value(std::string("a\0b\0", 4)).Get()},
-        {"relative ref",
-         FlatBuilder().Header(1).FieldHead(B_REF_TYPE, "x", 1).Value(std::string("etc/passwd\0", 11)).Get()},
+        {"string without its zero byte",
+         FlatBuilder().Header(1).FieldHead(B_STRING_TYPE, "x", 1).Value("abc").Get()},
+        {"empty string value",
+         FlatBuilder().Header(1).FieldHead(B_STRING_TYPE, "x", 1).Value("").Get()},
+        {"string with an inner zero byte", FlatBuilder()
+                                               .Header(1)
+                                               .FieldHead(B_STRING_TYPE, "x", 1)
+                                               .Value(std::string("a\0b\0", 4))
+                                               .Get()},
+        {"relative ref", FlatBuilder()
+                             .Header(1)
+                             .FieldHead(B_REF_TYPE, "x", 1)
+                             .Value(std::string("etc/passwd\0", 11))
+                             .Get()},
         {"fixed-size values of two sizes",
          FlatBuilder().Header(1).FieldHead(B_RAW_TYPE, "x", 2, 1).Value("ab").Value("abc").Get()},
-        {"field of type any", FlatBuilder().Header(1).FieldHead(B_ANY_TYPE, "x", 1).Value("ab").Get()},
+        {"field of type any",
+         FlatBuilder().Header(1).FieldHead(B_ANY_TYPE, "x", 1).Value("ab").Get()},
         {"nested message that is not one",
          FlatBuilder().Header(1).FieldHead(B_MESSAGE_TYPE, "m", 1).Value("not a message").Get()},
         {"trailing bytes", FlatBuilder().Header(0).Bytes("x").Get()},

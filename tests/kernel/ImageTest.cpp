@@ -1,5 +1,5 @@
-#include "platform/kernel/Errors.h"
 #include "platform/kernel/Image.h"
+#include "platform/kernel/Errors.h"
 #include "platform/kernel/Time.h"
 
 #include "tests/support/TempTree.h"
@@ -44,7 +44,8 @@ bool FindImageOf(const void* address, image_info* found)
     return false;
 }
 
-class AddOnImage : public ::testing::Test {
+class AddOnImage : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -76,9 +77,9 @@ TEST_F(AddOnImage, SymbolsAreFoundByName)
     EXPECT_EQ(get_image_symbol(fImage, "no_such_symbol", B_SYMBOL_TYPE_TEXT, &untouched),
               B_MISSING_SYMBOL);
     EXPECT_EQ(untouched, &variable);
-    EXPECT_EQ(get_image_symbol(fImage + 1000, "lumora_test_add_on_answer", B_SYMBOL_TYPE_TEXT,
-                               &function),
-              B_BAD_IMAGE_ID);
+    EXPECT_EQ(
+        get_image_symbol(fImage + 1000, "lumora_test_add_on_answer", B_SYMBOL_TYPE_TEXT, &function),
+        B_BAD_IMAGE_ID);
 }
 
 TEST_F(AddOnImage, WalkFindsTheAddOnByTheAddressOfItsCode)

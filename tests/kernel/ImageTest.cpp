@@ -2,6 +2,7 @@
 #include "platform/kernel/Errors.h"
 #include "platform/kernel/Time.h"
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,16 @@ TEST(ImageTest, MainProgramIsTheFirstImageWithItsRealPath)
     image_info byAddress;
     ASSERT_TRUE(FindImageOf(reinterpret_cast<const void*>(&RealPath), &byAddress));
     EXPECT_EQ(byAddress.id, info.id);
+}
+
+TEST(ImageTest, ProgramStartedThroughALinkIsNamedByItsRealPath)
+{
+    TempTree tree;
+    const std::string link = tree.Path("probe-link");
+    ASSERT_EQ(symlink(LUMORA_IMAGE_NAME_PROBE, link.c_str()), 0);
+    ProgramResult result = RunProgram({link});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.output, RealPath(LUMORA_IMAGE_NAME_PROBE) + "\n");
 }
 
 TEST(ImageTest, WalkEndsAndRefusesOtherTeams)

@@ -3,7 +3,7 @@
 #include "platform/kernel/Errors.h"
 #include "platform/storage/File.h"
 #include "platform/storage/StorageDefs.h"
-#include "tools/StagedFile.h"
+#include "platform/storage/StagedFile.h"
 #include "tools/StatusText.h"
 
 #include <cerrno>
@@ -40,7 +40,7 @@ bool ElfResourceAttacher::Attach(const std::string& elfPath, std::span<const uin
         return Fail("cannot write a temporary file beside " + elfPath + ": " + StatusText(status));
     if (!RunObjcopy(blockFile.Path(), staged.Target(), staged.Path()))
         return false;
-    status = staged.Commit();
+    status = staged.Commit(StagedFile::Attributes::Keep);
     if (status != B_OK)
         return Fail("cannot replace " + elfPath + ": " + StatusText(status));
     return true;

@@ -3,7 +3,7 @@
 #include "platform/kernel/Errors.h"
 #include "tools/ResourceFileReader.h"
 #include "tools/ResourceSourcePrinter.h"
-#include "tools/StagedFile.h"
+#include "platform/storage/StagedFile.h"
 #include "tools/StatusText.h"
 
 #include <cstdio>
@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     status_t status = file.Write(
         std::span<const uint8>(reinterpret_cast<const uint8*>(text.data()), text.size()));
     if (status == B_OK)
-        status = file.Commit();
+        status = file.Commit(StagedFile::Attributes::Drop);
     if (status != B_OK)
         return Fail(output + ": cannot write: " + StatusText(status));
     return 0;

@@ -5,7 +5,7 @@
 #include "tools/ElfResourceAttacher.h"
 #include "tools/ResourceFileReader.h"
 #include "tools/ResourceSourceParser.h"
-#include "tools/StagedFile.h"
+#include "platform/storage/StagedFile.h"
 #include "tools/StatusText.h"
 
 #include <cstdio>
@@ -130,7 +130,7 @@ status_t WriteDepfile(const Options& options, const std::vector<std::string>& in
     StagedFile depfile(options.depfile);
     status_t status = depfile.Write(
         std::span<const uint8>(reinterpret_cast<const uint8*>(text.data()), text.size()));
-    return status == B_OK ? depfile.Commit() : status;
+    return status == B_OK ? depfile.Commit(StagedFile::Attributes::Drop) : status;
 }
 
 int WritePlainFile(const Options& options, const ResourceMap& map)
@@ -145,7 +145,7 @@ int WritePlainFile(const Options& options, const ResourceMap& map)
             return Fail(options.output + ": cannot mark as a dictionary: " + StatusText(status));
     }
     if (status == B_OK)
-        status = output.Commit();
+        status = output.Commit(StagedFile::Attributes::Drop);
     if (status != B_OK)
         return Fail(options.output + ": cannot write: " + StatusText(status));
     return 0;

@@ -2,6 +2,8 @@
 
 #include "platform/kernel/Types.h"
 
+using uchar = unsigned char;
+
 // Colours, patterns, drawing modes and colour spaces.
 
 struct rgb_color {

@@ -1,10 +1,10 @@
 #include "platform/storage/Directory.h"
 
 #include "platform/kernel/Errors.h"
-#include "platform/storage/AtomicReplace.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/EntryRef.h"
 #include "platform/storage/PathNames.h"
+#include "platform/storage/StagedFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -85,7 +85,7 @@ status_t BDirectory::ReadNames()
         if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
             continue;
         // What a writer killed mid-save left behind is neither the old file nor a new one.
-        if (IsReplacementTemporary(item->d_name))
+        if (StagedFile::IsStagedName(item->d_name))
             continue;
         fNames.emplace_back(item->d_name);
     }

@@ -1,4 +1,5 @@
 #include "platform/storage/AtomicReplace.h"
+#include "platform/storage/StagedFile.h"
 #include "platform/kernel/Errors.h"
 #include "tests/support/TempTree.h"
 
@@ -191,13 +192,13 @@ TEST(AtomicReplaceTest, FailureLeavesTheOldFileAndNoTemporary)
 
 TEST(AtomicReplaceTest, RecognisesOnlyItsOwnTemporaries)
 {
-    EXPECT_TRUE(IsReplacementTemporary(".dict.partial-0123456789abcdef"));
-    EXPECT_TRUE(IsReplacementTemporary(".a.partial-ffffffffffffffff"));
+    EXPECT_TRUE(StagedFile::IsStagedName(".dict.partial-0123456789abcdef"));
+    EXPECT_TRUE(StagedFile::IsStagedName(".a.partial-ffffffffffffffff"));
     for (const char* name :
          {"dict", ".dict", "dict.partial-0123456789abcdef", ".dict.partial-0123456789abcde",
           ".dict.partial-0123456789abcdef0", ".dict.partial-0123456789ABCDEF",
           ".dict.partial-0123456789abcdeg", ".partial-0123456789abcdef", ""}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(IsReplacementTemporary(name));
+        EXPECT_FALSE(StagedFile::IsStagedName(name));
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/kernel/Errors.h"
 #include "platform/kernel/TypeConstants.h"
 #include "platform/storage/AtomicReplace.h"
+#include "platform/storage/StagedFile.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/File.h"
@@ -291,7 +292,7 @@ TEST(SaveCrashTest, KilledWriterLeavesTheOldFileOrTheNew)
             ASSERT_TRUE(seen == oldVersion || seen == newVersion) << "the file is neither version";
             EXPECT_EQ(Walked(tree), std::vector<std::string>{path});
             for (const std::string& stray : Strays(tree)) {
-                EXPECT_TRUE(IsReplacementTemporary(stray)) << stray;
+                EXPECT_TRUE(StagedFile::IsStagedName(stray)) << stray;
                 tree.Remove(stray);
                 leftovers++;
             }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/kernel/Types.h"
+
+#include <pango/pangocairo.h>
+
+#include <string>
+#include <vector>
+
+class BFont;
+
+// Pango for the interface kit. Pango's objects must stay in the thread that made them, so
+// each thread gets its own font map and context, all with the same font options, so that
+// a width measured in one thread is the width drawn in another.
+namespace TextEngine {
+
+// The calling thread's context.
+PangoContext* Context();
+
+// A new layout of the text in the font, on one line; the caller unrefs it.
+PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length);
+
+// The logical width of the text in pixels.
+float Width(const BFont& font, const char* text, int32 length);
+
+struct Metrics {
+    float ascent;
+    float descent;
+    float leading;
+};
+Metrics MetricsOf(const BFont& font);
+
+// Family names sorted bytewise; the same list in every thread.
+const std::vector<std::string>& Families();
+
+struct Face {
+    std::string name;
+    PangoWeight weight;
+    PangoStyle style;
+    PangoStretch stretch;
+};
+// The faces of a family; empty for an unknown family.
+std::vector<Face> FacesOf(const std::string& family);
+
+// The family that fontconfig picks for a generic name such as "sans-serif".
+std::string ResolveFamily(const char* generic);
+
+} // namespace TextEngine

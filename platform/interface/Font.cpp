@@ -168,6 +168,7 @@ status_t get_font_family(int32 index, font_family* name, uint32* flags)
     CopyName(families[size_t(index)], *name, sizeof(font_family));
     if (flags != nullptr) {
         *flags = 0;
+        std::lock_guard guard(TextEngine::Lock());
         PangoFontFamily** list = nullptr;
         int count = 0;
         pango_font_map_list_families(pango_context_get_font_map(TextEngine::Context()), &list,

@@ -29,6 +29,7 @@ struct ThreadText {
 
     ~ThreadText()
     {
+        std::lock_guard guard(TextEngine::Lock());
         g_object_unref(context);
         g_object_unref(fontMap);
     }
@@ -49,13 +50,21 @@ float FromPango(int units)
 
 namespace TextEngine {
 
+std::recursive_mutex& Lock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 PangoContext* Context()
 {
+    std::lock_guard guard(Lock());
     return ForThisThread().context;
 }
 
 PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length)
 {
+    std::lock_guard guard(Lock());
     PangoLayout* layout = pango_layout_new(Context());
     PangoFontDescription* description = font.PangoDescription();
     pango_layout_set_font_description(layout, description);
@@ -71,6 +80,7 @@ PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length)
 
 float Width(const BFont& font, const char* text, int32 length)
 {
+    std::lock_guard guard(Lock());
     PangoLayout* layout = MakeLayout(font, text, length);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
@@ -80,6 +90,7 @@ float Width(const BFont& font, const char* text, int32 length)
 
 Metrics MetricsOf(const BFont& font)
 {
+    std::lock_guard guard(Lock());
     PangoFontDescription* description = font.PangoDescription();
     PangoFontMetrics* metrics = pango_context_get_metrics(Context(), description, nullptr);
     pango_font_description_free(description);
@@ -94,6 +105,7 @@ Metrics MetricsOf(const BFont& font)
 
 const std::vector<std::string>& Families()
 {
+    std::lock_guard guard(Lock());
     static std::once_flag once;
     static std::vector<std::string> names;
     std::call_once(once, [] {
@@ -115,6 +127,7 @@ const std::vector<std::string>& Families()
 
 std::vector<Face> FacesOf(const std::string& family)
 {
+    std::lock_guard guard(Lock());
     std::vector<Face> result;
     PangoFontFamily** families = nullptr;
     int count = 0;
@@ -145,6 +158,7 @@ std::vector<Face> FacesOf(const std::string& family)
 
 std::string ResolveFamily(const char* generic)
 {
+    std::lock_guard guard(Lock());
     PangoFontDescription* description = pango_font_description_from_string(generic);
     pango_font_description_set_absolute_size(description, 10 * PANGO_SCALE);
     PangoFont* font = pango_font_map_load_font(pango_context_get_font_map(Context()), Context(),

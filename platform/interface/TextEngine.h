@@ -4,6 +4,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,13 @@ class BFont;
 
 // Pango for the interface kit. Pango's objects must stay in the thread that made them, so
 // each thread gets its own font map and context, all with the same font options, so that
-// a width measured in one thread is the width drawn in another.
+// a width measured in one thread is the width drawn in another. Fontconfig and cairo's
+// font caches behind them are shared by all threads, so every use of pango goes through
+// one lock: the functions here take it themselves; hold Lock() around any other pango
+// call (drawing a layout, reading it, releasing it).
 namespace TextEngine {
+
+std::recursive_mutex& Lock();
 
 // The calling thread's context.
 PangoContext* Context();

@@ -265,6 +265,7 @@ void BView::DrawString(const char* string, int32 length, BPoint where)
     if (string == nullptr || length <= 0)
         return;
     length = int32(strnlen(string, size_t(length)));
+    std::lock_guard text(TextEngine::Lock());
     PangoLayout* layout = TextEngine::MakeLayout(fFont, string, length);
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     PangoRectangle ink, logical;

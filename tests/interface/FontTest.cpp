@@ -175,6 +175,7 @@ TEST(FontTextTest, ComplexScriptsRightToLeftAndFallbackAreShaped)
 
     // A family without Hebrew letters still shows them, from a family that has them.
     const char* mixed = "\u05e9\u05dc\u05d5\u05dd \u0633\u0644\u0627\u0645";
+    std::lock_guard text(TextEngine::Lock());
     PangoLayout* layout =
         TextEngine::MakeLayout(*be_fixed_font, mixed, int32(std::strlen(mixed)));
     EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0);

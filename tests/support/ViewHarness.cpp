@@ -234,3 +234,15 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 {
     return "leak:libfontconfig.so\n";
 }
+
+// Pango loads the fontconfig configuration in a thread of its own and hands it over with
+// synchronisation that ThreadSanitizer cannot see into; the font libraries' own threads
+// are theirs. The interface kit serialises its own use of them (TextEngine::Lock).
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
+{
+    return "race:libfontconfig.so\n"
+           "race:libglib-2.0.so\n"
+           "race:libcairo.so\n"
+           "race:libpango-1.0.so\n"
+           "race:libpangoft2-1.0.so\n";
+}

@@ -10,6 +10,7 @@
 #include "platform/app/Message.h"
 #include "platform/kernel/Errors.h"
 #include "platform/kernel/FreeDeleter.h"
+#include "platform/interface/Bitmap.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/PopUpMenu.h"
 #include "platform/storage/Directory.h"
@@ -160,4 +161,17 @@ BPopUpMenu* LumoraDictionary::LanguagePopupMenu()
     if (menu->FindMarked() == nullptr && lastAdded != nullptr)
         lastAdded->SetMarked(true);
     return menu.release();
+}
+
+BBitmap* LumoraDictionary::LumoraBitmap()
+{
+    void* bits = nullptr;
+    int32 size = Lookups().get_raw_bits(&bits);
+    MallocPtr<void> picture(bits);
+    if (size == 0 && fDirectLookups == nullptr)
+        return nullptr;
+    auto* bitmap = new BBitmap(BRect(0, 0, 63, 63), B_CMAP8, false, true);
+    if (picture != nullptr)
+        bitmap->SetBits(picture.get(), size, 0, B_CMAP8);
+    return bitmap;
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class BBitmap;
 class BPopUpMenu;
 
 // The object through which an aware program asks for its texts. Requests take a language
@@ -39,6 +40,10 @@ public:
     void SetAppLanguage(int32 language);
     int32 AppLanguage() const { return fAppLanguage; }
     void ClearTemp();
+
+    // A new 64 x 64 colour-map bitmap of the library's picture, owned by the caller; null
+    // when the picture is not available (the library's own copy then gives an empty one).
+    BBitmap* LumoraBitmap();
 
     // A new radio menu of the languages in the common dictionary folder, in name order of
     // their files, the user's default language marked (else the last one). Each item

@@ -2,11 +2,14 @@
 #include "client/LumoraDictionary.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "platform/interface/Bitmap.h"
 #include "platform/interface/MenuItem.h"
+#include "platform/kernel/FreeDeleter.h"
 #include "platform/interface/PopUpMenu.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestDictionary.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -209,4 +212,23 @@ TEST_F(LumoraDictionaryTest, LanguageMenuWithoutDictionaries)
     fs::remove_all(fTree.Path("sysroot/etc"));
     menu.reset(dictionary.LanguagePopupMenu());
     EXPECT_EQ(ItemsOf(menu.get()), expected);
+}
+
+TEST_F(LumoraDictionaryTest, BitmapOfTheLibrarysPicture)
+{
+    LumoraDictionary dictionary(kEnglish, false);
+    std::unique_ptr<BBitmap> bitmap(dictionary.LumoraBitmap());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, 63, 63));
+    EXPECT_EQ(bitmap->ColorSpace(), B_CMAP8);
+    void* bits = nullptr;
+    ASSERT_EQ(LumoraBinding::table.get_raw_bits(&bits), 4096);
+    MallocPtr<void> picture(bits);
+    EXPECT_EQ(bitmap->BytesPerRow(), 64);
+    EXPECT_EQ(std::memcmp(bitmap->Bits(), picture.get(), 4096), 0);
+
+    // Without the library there is no picture and so no bitmap.
+    fs::remove(fTree.Path("sysroot/usr/lib/lumora.so"));
+    LumoraDictionary withoutLibrary(kEnglish, false);
+    EXPECT_EQ(withoutLibrary.LumoraBitmap(), nullptr);
 }

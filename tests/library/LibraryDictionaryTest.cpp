@@ -5,6 +5,7 @@
 #include "library/LibraryDictionary.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "platform/interface/Bitmap.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/PopUpMenu.h"
 #include "tests/support/TempTree.h"
@@ -77,4 +78,14 @@ TEST_F(LibraryDictionaryTest, LanguageMenuIsEmptyWithoutAConfigurationFolder)
     LibraryDictionary dictionary(kEnglish, false);
     std::unique_ptr<BPopUpMenu> menu(dictionary.LanguagePopupMenu());
     EXPECT_EQ(menu->CountItems(), 0);
+}
+
+TEST_F(LibraryDictionaryTest, BitmapWithoutAPictureIsEmpty)
+{
+    // No lumora.so in the library folders here, so no picture to copy.
+    LibraryDictionary dictionary(kEnglish, false);
+    std::unique_ptr<BBitmap> bitmap(dictionary.LumoraBitmap());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, 63, 63));
+    EXPECT_EQ(bitmap->ColorSpace(), B_CMAP8);
 }

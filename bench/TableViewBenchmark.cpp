@@ -1,0 +1,109 @@
+// The table view drawing for real on the headless display: 100,000 rows of 20 columns in a
+// 1000 × 800 view, once with empty cells and once with a text in every cell. A redraw paints
+// the whole view; a page scroll moves the view down by its height, which uncovers (and so
+// redraws) all of it. CPU time is the whole process's, so the display server's share counts.
+
+#include "platform/display/DisplayServer.h"
+#include "platform/interface/Window.h"
+#include "widgets/table/TTableView.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int32 kColumns = 20;
+constexpr int32 kRows = 100000;
+constexpr float kViewHeight = 800;
+
+class Table
+{
+public:
+    explicit Table(bool withTexts)
+    {
+        fWindow = new BWindow(BRect(0, 0, 999, kViewHeight - 1), "bench", B_TITLED_WINDOW, 0);
+        fTable = new TTableView(fWindow->Bounds(), "table", BPoint(kColumns, kRows), B_FOLLOW_ALL,
+                                B_WILL_DRAW);
+        for (int32 c = 0; c < kColumns; c++) {
+            for (int32 r = 0; r < kRows; r++) {
+                const std::string text =
+                    "Entry " + std::to_string(r) + ", language " + std::to_string(c);
+                if (withTexts)
+                    fTable->ItemAt(c, r)->SetText(text.c_str());
+            }
+        }
+        fTable->SetHighlightColor(make_color(255, 255, 180));
+        fTable->SetSelectionColor(make_color(220, 235, 255));
+        fTable->MakeSelection(3, kRows / 2 + 5);
+        fWindow->AddChild(fTable);
+        fWindow->Show();
+        ScrollTo(kRows / 2 * fTable->Height(0));
+    }
+    ~Table()
+    {
+        if (fWindow->Lock())
+            fWindow->Quit();
+    }
+
+    void Redraw()
+    {
+        fWindow->Lock();
+        fTable->Invalidate();
+        fWindow->UpdateIfNeeded();
+        fWindow->Unlock();
+    }
+
+    void ScrollTo(float top)
+    {
+        fWindow->Lock();
+        fTable->ScrollTo(0.0f, top);
+        fWindow->UpdateIfNeeded();
+        fWindow->Unlock();
+    }
+
+    float Top() const { return fTable->Bounds().top; }
+    float Height() const { return fTable->Height(); }
+
+private:
+    BWindow* fWindow;
+    TTableView* fTable;
+};
+
+Table& TableOf(bool withTexts)
+{
+    static const bool started = DisplayServer::Start(DisplayKind::Headless, 1280, 1024);
+    (void)started;
+    static std::unique_ptr<Table> tables[2];
+    std::unique_ptr<Table>& table = tables[withTexts ? 1 : 0];
+    if (!table)
+        table = std::make_unique<Table>(withTexts);
+    return *table;
+}
+
+void FullRedraw(benchmark::State& state)
+{
+    Table& table = TableOf(state.range(0) != 0);
+    for (auto _ : state)
+        table.Redraw();
+}
+
+void PageScroll(benchmark::State& state)
+{
+    Table& table = TableOf(state.range(0) != 0);
+    const float middle = table.Height() / 2;
+    for (auto _ : state) {
+        float next = table.Top() + kViewHeight;
+        if (next > table.Height() - kViewHeight)
+            next = middle;
+        table.ScrollTo(next);
+    }
+}
+
+// The argument is 1 for the table whose cells hold texts.
+BENCHMARK(FullRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(PageScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,8 @@
+#include "platform/interface/ListItem.h"
+
+BListItem::BListItem(uint32 outlineLevel, bool expanded)
+    : fOutlineLevel(outlineLevel), fExpanded(expanded)
+{
+}
+
+BListItem::~BListItem() = default;

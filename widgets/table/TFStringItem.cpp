@@ -61,17 +61,7 @@ void TFStringItem::DrawItem(BView* owner, BRect frame, bool)
         return;
     BRegion clip(frame);
     owner->ConstrainClippingRegion(&clip);
-
-    owner->SetHighColor(kBlack);
-    owner->FillRect(frame, B_SOLID_HIGH);
-    BRect inside = frame.InsetByCopy(1, 1);
-    if (fHeavy) {
-        owner->StrokeRect(inside, B_SOLID_HIGH);
-        inside.InsetBy(1, 1);
-    }
-    owner->SetHighColor(fHighColor);
-    owner->FillRect(inside, B_SOLID_HIGH);
-    owner->SetHighColor(kBlack);
+    PaintBox(owner, frame);
 
     owner->SetFont(&fFont, B_FONT_ALL);
     const font_height height = HeightOf(fFont);
@@ -84,10 +74,29 @@ void TFStringItem::DrawItem(BView* owner, BRect frame, bool)
     const char* text = Text();
     if (text == nullptr || *text == '\0')
         return;
-    if (owner->StringWidth(text) > width)
+    // Measuring a text costs the text engine as much as drawing it, and most texts fit: so
+    // the text is drawn on one line first, and the pen, which moves on by exactly the
+    // text's width, tells whether it was wider than the cell. Only then is the box painted
+    // again and the text wrapped, which leaves the same pixels as wrapping at once.
+    owner->DrawString(text);
+    if (owner->PenLocation().x > x + width) {
+        PaintBox(owner, frame);
         DrawBreakString(owner, x, width, y, lineHeight);
-    else
-        owner->DrawString(text);
+    }
+}
+
+void TFStringItem::PaintBox(BView* owner, BRect frame) const
+{
+    owner->SetHighColor(kBlack);
+    owner->FillRect(frame, B_SOLID_HIGH);
+    BRect inside = frame.InsetByCopy(1, 1);
+    if (fHeavy) {
+        owner->StrokeRect(inside, B_SOLID_HIGH);
+        inside.InsetBy(1, 1);
+    }
+    owner->SetHighColor(fHighColor);
+    owner->FillRect(inside, B_SOLID_HIGH);
+    owner->SetHighColor(kBlack);
 }
 
 void TFStringItem::DrawBreakString(BView* owner, float x, float width, float y, float lineHeight)

@@ -42,6 +42,9 @@ public:
     void SetWidth(float width) { BListItem::SetWidth(width); }
 
 private:
+    // The black frame (two lines when heavy) and the colour inside it.
+    void PaintBox(BView* owner, BRect frame) const;
+
     // A new cell is opaque white.
     rgb_color fHighColor = {255, 255, 255, 255};
     bool fHeavy = false;

@@ -259,7 +259,9 @@ void Close()
         sCursor = nullptr;
     }
     sWindowIds.clear();
-    SDL_Quit();
+    // The connection to the desktop stays open until the process ends: SDL_Quit would
+    // unload the X libraries SDL opened, and what they keep for the process would then
+    // show as leaks of no known library. A later open reuses the connection.
 }
 
 void ScreenSize(int32* width, int32* height)

@@ -1,5 +1,6 @@
 // The table view drawing for real on the headless display: 100,000 rows of 20 columns in a
-// 1000 × 800 view, once with empty cells and once with a text in every cell. A redraw paints
+// 1000 × 800 view: with empty cells (argument 0), a short text in every cell (1), and a
+// text in every cell that wraps onto a second line (2). A redraw paints
 // the whole view; a page scroll moves the view down by its height, which uncovers (and so
 // redraws) all of it. CPU time is the whole process's, so the display server's share counts.
 
@@ -20,16 +21,17 @@ constexpr float kViewHeight = 800;
 class Table
 {
 public:
-    explicit Table(bool withTexts)
+    explicit Table(int64 texts)
     {
         fWindow = new BWindow(BRect(0, 0, 999, kViewHeight - 1), "bench", B_TITLED_WINDOW, 0);
         fTable = new TTableView(fWindow->Bounds(), "table", BPoint(kColumns, kRows), B_FOLLOW_ALL,
                                 B_WILL_DRAW);
         for (int32 c = 0; c < kColumns; c++) {
             for (int32 r = 0; r < kRows; r++) {
-                const std::string text =
-                    "Entry " + std::to_string(r) + ", language " + std::to_string(c);
-                if (withTexts)
+                std::string text = "Entry " + std::to_string(r) + ", language " + std::to_string(c);
+                if (texts == 2)
+                    text += ", a text too long for one line";
+                if (texts > 0)
                     fTable->ItemAt(c, r)->SetText(text.c_str());
             }
         }
@@ -70,27 +72,31 @@ private:
     TTableView* fTable;
 };
 
-Table& TableOf(bool withTexts)
+Table& TableOf(int64 texts)
 {
     static const bool started = DisplayServer::Start(DisplayKind::Headless, 1280, 1024);
     (void)started;
-    static std::unique_ptr<Table> tables[2];
-    std::unique_ptr<Table>& table = tables[withTexts ? 1 : 0];
-    if (!table)
-        table = std::make_unique<Table>(withTexts);
+    static std::unique_ptr<Table> tables[3];
+    std::unique_ptr<Table>& table = tables[texts];
+    if (!table) {
+        tables[0].reset();
+        tables[1].reset();
+        tables[2].reset();
+        table = std::make_unique<Table>(texts);
+    }
     return *table;
 }
 
 void FullRedraw(benchmark::State& state)
 {
-    Table& table = TableOf(state.range(0) != 0);
+    Table& table = TableOf(state.range(0));
     for (auto _ : state)
         table.Redraw();
 }
 
 void PageScroll(benchmark::State& state)
 {
-    Table& table = TableOf(state.range(0) != 0);
+    Table& table = TableOf(state.range(0));
     const float middle = table.Height() / 2;
     for (auto _ : state) {
         float next = table.Top() + kViewHeight;
@@ -100,9 +106,8 @@ void PageScroll(benchmark::State& state)
     }
 }
 
-// The argument is 1 for the table whose cells hold texts.
-BENCHMARK(FullRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(PageScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(FullRedraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(PageScroll)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

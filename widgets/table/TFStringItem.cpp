@@ -104,19 +104,20 @@ void TFStringItem::DrawBreakString(BView* owner, float x, float width, float y, 
     const char* text = Text();
     if (owner == nullptr || text == nullptr)
         return;
-    // Lines wholly below what drawing may reach are clipped away; stop before measuring
-    // them, which matters for long texts in short cells.
+    // Lines below what drawing may reach are clipped away: stop before measuring them,
+    // which matters for long texts in short cells. Glyphs reach less than a line height
+    // above their baseline.
     BRegion clip;
     owner->GetClippingRegion(&clip);
-    const float lowest = clip.Frame().bottom + lineHeight;
+    const float lowest = clip.Frame().bottom;
 
     TLineBreaker breaker(
         std::string_view(text, std::strlen(text)), width,
         [owner](const char* run, int32 length) { return owner->StringWidth(run, length); });
     TLineBreaker::Line line;
-    while (breaker.NextLine(&line)) {
+    for (;;) {
         const float baseline = std::ceil(y);
-        if (baseline - lineHeight > lowest)
+        if (baseline - lineHeight > lowest || !breaker.NextLine(&line))
             break;
         owner->MovePenTo(x, baseline);
         owner->DrawString(text + line.offset, line.length);

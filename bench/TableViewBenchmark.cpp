@@ -1,6 +1,7 @@
 // The table view drawing for real on the headless display: 100,000 rows of 20 columns in a
 // 1000 × 800 view: with empty cells (argument 0), a short text in every cell (1), and a
-// text in every cell that wraps onto a second line (2). A redraw paints
+// text in every cell that wraps onto a second line (2). Moving the current cell to the next
+// column recolours two columns of 100,000 cells. A redraw paints
 // the whole view; a page scroll moves the view down by its height, which uncovers (and so
 // redraws) all of it. CPU time is the whole process's, so the display server's share counts.
 
@@ -37,7 +38,7 @@ public:
         }
         fTable->SetHighlightColor(make_color(255, 255, 180));
         fTable->SetSelectionColor(make_color(220, 235, 255));
-        fTable->MakeSelection(3, kRows / 2 + 5);
+        fTable->MakeSelection(fColumn, kCurrentRow);
         fWindow->AddChild(fTable);
         fWindow->Show();
         ScrollTo(kRows / 2 * fTable->Height(0));
@@ -64,12 +65,26 @@ public:
         fWindow->Unlock();
     }
 
+    // Makes the cell beside the current one current: the old column is whitened down all
+    // its rows and the new one tinted.
+    void MoveAcross()
+    {
+        fWindow->Lock();
+        fColumn = fColumn == 3 ? 4 : 3;
+        fTable->MakeSelection(fColumn, kCurrentRow);
+        fWindow->UpdateIfNeeded();
+        fWindow->Unlock();
+    }
+
     float Top() const { return fTable->Bounds().top; }
     float Height() const { return fTable->Height(); }
 
 private:
+    static constexpr int32 kCurrentRow = kRows / 2 + 5;
+
     BWindow* fWindow;
     TTableView* fTable;
+    int32 fColumn = 3;
 };
 
 Table& TableOf(int64 texts)
@@ -106,8 +121,16 @@ void PageScroll(benchmark::State& state)
     }
 }
 
+void MoveAcross(benchmark::State& state)
+{
+    Table& table = TableOf(state.range(0));
+    for (auto _ : state)
+        table.MoveAcross();
+}
+
 BENCHMARK(FullRedraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(PageScroll)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(MoveAcross)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -236,4 +236,17 @@ TEST_F(TTableViewDrawTest, DrawsTheVisibleCellsOfALargeTable)
     EXPECT_EQ(Describe(Inside(0, 9)), Describe(kWhite));
     ExpectPixels({{0, 0, kBlack}, {150, 50, kBlack}, {300, 50, kBlack}, {301, 50, kGrey}},
                  "scrolled to the middle");
+
+    // Recolouring whole columns repaints the rows on screen.
+    Change([&] { fTable->MakeSelection(1, 50003); });
+    EXPECT_EQ(Describe(Inside(1, 0)), Describe(kSelection));
+    EXPECT_EQ(Describe(Inside(1, 9)), Describe(kSelection));
+    EXPECT_EQ(Describe(Inside(0, 3)), Describe(kSelection));
+    EXPECT_EQ(Describe(Inside(1, 3)), Describe(kHighlight));
+    Change([&] { fTable->MakeSelection(0, 50003); });
+    EXPECT_EQ(Describe(Inside(1, 0)), Describe(kWhite));
+    EXPECT_EQ(Describe(Inside(1, 9)), Describe(kWhite));
+    EXPECT_EQ(Describe(Inside(0, 8)), Describe(kSelection));
+    EXPECT_EQ(Describe(Inside(1, 3)), Describe(kSelection));
+    EXPECT_EQ(Describe(Inside(0, 3)), Describe(kHighlight));
 }

@@ -509,11 +509,13 @@ void TTableView::ColorizeColumn(int32 column, int32 red, int32 green, int32 blue
     if (column < 0 || column >= CountColumns())
         return;
     Column& cells = fColumns[size_t(column)];
+    const TTableGeometry::IndexRange shown = RowsOnScreen(int32(cells.size()));
     for (int32 r = 0; r < int32(cells.size()); r++) {
         TFStringItem& cell = *cells[size_t(r)];
         if (!HasColor(cell, red, green, blue)) {
             cell.SetHighColor(red, green, blue);
-            InvalidateCell(ItemFrame(column, r));
+            if (r >= shown.first && r <= shown.last)
+                InvalidateCell(ItemFrame(column, r));
         }
     }
 }
@@ -525,9 +527,11 @@ void TTableView::ColorizeColumn()
         return;
     const int32 currentRow = CurrentRow();
     Column& cells = fColumns[size_t(column)];
+    const TTableGeometry::IndexRange shown = RowsOnScreen(int32(cells.size()));
     for (int32 r = 0; r < int32(cells.size()); r++) {
         cells[size_t(r)]->SetHighColor(r == currentRow ? fHighlightColor : fSelectionColor);
-        InvalidateCell(ItemFrame(column, r));
+        if (r >= shown.first && r <= shown.last)
+            InvalidateCell(ItemFrame(column, r));
     }
 }
 
@@ -566,9 +570,11 @@ void TTableView::SetColumnFont(BFont font)
     if (column < 0 || column >= CountColumns())
         return;
     Column& cells = fColumns[size_t(column)];
+    const TTableGeometry::IndexRange shown = RowsOnScreen(int32(cells.size()));
     for (int32 r = 0; r < int32(cells.size()); r++) {
         cells[size_t(r)]->SetFont(font);
-        InvalidateCell(ItemFrame(column, r));
+        if (r >= shown.first && r <= shown.last)
+            InvalidateCell(ItemFrame(column, r));
     }
     BView::SetFont(&font, B_FONT_ALL);
 }
@@ -691,6 +697,14 @@ void TTableView::Paint(int32 column, int32 row, rgb_color color)
         cell->SetHighColor(color);
         InvalidateCell(ItemFrame(column, row));
     }
+}
+
+TTableGeometry::IndexRange TTableView::RowsOnScreen(int32 rows) const
+{
+    // Rows outside these have frames that miss the view, so invalidating them would do
+    // nothing; a column of 100,000 cells is recoloured without building their frames.
+    const BRect bounds = Bounds().InsetByCopy(-1, -1);
+    return fGeometry.RowsIn(bounds.top, bounds.bottom, rows);
 }
 
 void TTableView::InvalidateCell(BRect frame)

@@ -159,6 +159,8 @@ private:
     // Gives an existing cell the colour and invalidates it.
     void Paint(int32 column, int32 row, rgb_color color);
     void InvalidateCell(BRect frame);
+    // The rows among the first `rows` that may show in the view.
+    TTableGeometry::IndexRange RowsOnScreen(int32 rows) const;
 
     std::vector<Column> fColumns;
     TTableGeometry fGeometry;

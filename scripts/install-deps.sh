@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     gettext
     libsdl2-dev libcairo2-dev libpango1.0-dev libsystemd-dev
-    xvfb xdotool x11-utils imagemagick dbus dbus-bin systemd
+    xvfb xdotool xclip x11-utils imagemagick fonts-dejavu-core dbus dbus-bin systemd
 )
 
 missing=()

@@ -245,6 +245,10 @@ bool Open(int32, int32)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The windows' pixels go straight to the display's own framebuffer: an accelerated one
+    // would make SDL destroy and recreate each window at its first present, under the
+    // eyes of whoever holds its id (window managers, xdotool).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return false;
     sWakeEvent = SDL_RegisterEvents(1);

@@ -1,8 +1,10 @@
-// A small program for the real-window test: one window on whatever display the process
-// gets, a red square and a line of text, and a report on standard output of every click
-// and key it receives. "q" quits.
+// A small program for the real-window test: two windows on whatever display the process
+// gets, a red square and a line of text, and a report on standard output of every click,
+// key, move and resize they receive. Keys: "c" copies a text to the clipboard, "v" prints
+// the clipboard's text, "q" quits.
 
 #include "platform/app/Application.h"
+#include "platform/app/Clipboard.h"
 #include "platform/display/DisplayServer.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
@@ -14,7 +16,8 @@ namespace {
 
 class ProbeView : public BView {
 public:
-    ProbeView(BRect frame) : BView(frame, "probe", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE)
+    ProbeView(BRect frame, const char* name)
+        : BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE)
     {
         SetViewColor(220, 220, 220);
     }
@@ -27,14 +30,14 @@ public:
         DrawString("Lumora \u0633\u0644\u0627\u0645", BPoint(70, 40));
         if (!fReported) {
             fReported = true;
-            std::printf("drawn\n");
+            std::printf("drawn %s\n", Name());
             std::fflush(stdout);
         }
     }
 
     void MouseDown(BPoint where) override
     {
-        std::printf("down %d %d\n", int(where.x), int(where.y));
+        std::printf("down %s %d %d\n", Name(), int(where.x), int(where.y));
         std::fflush(stdout);
         MakeFocus(true);
     }
@@ -48,6 +51,21 @@ public:
         std::fflush(stdout);
         if (std::strcmp(bytes, "q") == 0)
             be_app->PostMessage(B_QUIT_REQUESTED);
+        if (std::strcmp(bytes, "c") == 0 && be_clipboard->Lock()) {
+            be_clipboard->Clear();
+            be_clipboard->Data()->AddString("text/plain", "Gr\u00fc\u00dfe aus Lumora");
+            be_clipboard->Commit();
+            be_clipboard->Unlock();
+            std::printf("copied\n");
+            std::fflush(stdout);
+        }
+        if (std::strcmp(bytes, "v") == 0 && be_clipboard->Lock()) {
+            const char* text = "";
+            be_clipboard->Data()->FindString("text/plain", &text);
+            std::printf("pasted %s\n", text);
+            std::fflush(stdout);
+            be_clipboard->Unlock();
+        }
     }
 
 private:
@@ -56,11 +74,22 @@ private:
 
 class ProbeWindow : public BWindow {
 public:
-    ProbeWindow()
-        : BWindow(BRect(100, 100, 399, 299), "Lumora real window", B_TITLED_WINDOW,
-                  B_NOT_ZOOMABLE)
+    ProbeWindow(BRect frame, const char* title, const char* viewName)
+        : BWindow(frame, title, B_TITLED_WINDOW, B_NOT_ZOOMABLE)
     {
-        AddChild(new ProbeView(Bounds()));
+        AddChild(new ProbeView(Bounds(), viewName));
+    }
+
+    void FrameMoved(BPoint where) override
+    {
+        std::printf("moved %s %d %d\n", Title(), int(where.x), int(where.y));
+        std::fflush(stdout);
+    }
+
+    void FrameResized(float width, float height) override
+    {
+        std::printf("resized %s %d %d\n", Title(), int(width), int(height));
+        std::fflush(stdout);
     }
 
     bool QuitRequested() override
@@ -78,7 +107,8 @@ public:
     {
         std::printf("backend %s\n", DisplayServer::Default().BackendName());
         std::fflush(stdout);
-        (new ProbeWindow)->Show();
+        (new ProbeWindow(BRect(100, 100, 399, 299), "first", "probe"))->Show();
+        (new ProbeWindow(BRect(500, 100, 699, 249), "second", "other"))->Show();
     }
 };
 

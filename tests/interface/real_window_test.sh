@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Runs the probe program in a real X server on the SDL backend, clicks and types into it
-# with xdotool, checks that it saw the input and drew its square, and keeps a screenshot.
-# Usage: real_window_test.sh PROGRAM OUTPUT_FOLDER
+# Runs the probe program in a real X server on the SDL backend: clicks and types into its
+# two windows with xdotool, moves and resizes one, copies and pastes through the desktop
+# clipboard, checks that the program saw all of it and drew its square, and keeps a
+# screenshot. Usage: real_window_test.sh PROGRAM OUTPUT_FOLDER
 set -euo pipefail
 program=$1
 out=$2
 mkdir -p "$out"
 log=$out/real-window.log
 shot=$out/real-window.png
-rm -f "$log" "$shot"
+rm -f "$log" "$shot" "$out/display-number"
 
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
@@ -21,30 +22,70 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$out/display-number" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$out/display-number")"
 
-wait_for() { # wait_for LINE: until the program has printed the line
-    for _ in $(seq 200); do grep -qxF "$1" "$log" 2>/dev/null && return 0; sleep 0.05; done
+printed() { grep -qxF "$1" "$log" 2>/dev/null; }
+wait_for() { # wait_for LINE [SECONDS]: until the program has printed the line
+    for _ in $(seq $((${2:-20} * 20))); do printed "$1" && return 0; sleep 0.05; done
     echo "the program never printed '$1'; it printed:"; cat "$log"; exit 1
+}
+# click WINDOW X Y LINE: a click that a busy machine may lose before the window has
+# settled is given again until the program reports it.
+click() {
+    for _ in $(seq 5); do
+        xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+        for _ in $(seq 60); do printed "$4" && return 0; sleep 0.05; done
+    done
+    wait_for "$4" 1
 }
 
 LUMORA_DISPLAY=sdl "$program" > "$log" 2>&1 &
 app=$!
 pids+=($app)
 wait_for "backend sdl"
-wait_for "drawn"
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "Lumora real window" | head -n1)
+wait_for "drawn probe"
+wait_for "drawn other"
+# xdotool gives up on a window that goes away while it searches (SDL makes and drops
+# helper windows at start), so the search is tried again until it finds the window.
+find_window() {
+    for _ in $(seq 100); do
+        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    echo "no window named $1" >&2; exit 1
+}
+first=$(find_window first)
+second=$(find_window second)
 
-xdotool mousemove --window "$window" 30 40 click 1
-wait_for "down 30 40"
-xdotool windowfocus --sync "$window" || true
+click "$first" 30 40 "down probe 30 40"
+xdotool windowfocus --sync "$first" || true
 xdotool type --delay 30 "ab"
 xdotool key Return Tab Left Page_Down
 wait_for "key 12"
 
 import -window root "$shot"
-# The window's content starts at (100, 100); its square covers (10, 10) to (59, 59).
+# The first window's content starts at (100, 100); its square covers (10, 10) to (59, 59).
 colour=$(convert "$shot" -format '%[pixel:p{130,130}]' info:)
 outside=$(convert "$shot" -format '%[pixel:p{175,130}]' info:)
 
+# The desktop clipboard, both ways.
+xdotool key c
+wait_for "copied"
+copied=$(timeout 10 xclip -o -selection clipboard)
+printf 'vom Desktop' | xclip -selection clipboard -i &
+pids+=($!)
+sleep 0.3
+xdotool key v
+wait_for "pasted vom Desktop"
+
+# The second window takes clicks of its own; the desktop moves and resizes it.
+click "$second" 15 25 "down other 15 25"
+xdotool windowsize "$second" 300 200
+wait_for "resized second 299 199"
+xdotool windowmove "$second" 520 300
+wait_for "moved second 520 300"
+
+xdotool windowfocus --sync "$first" || true
+xdotool mousemove --sync --window "$first" 30 40 click 1
 xdotool key q
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 status=0
@@ -56,6 +97,7 @@ for line in "key a" "key b" "key 10" "key 9" "key 28" "key 12" "key q" "quit"; d
 done
 case "$colour" in red|"srgb(255,0,0)") ;; *) echo "square shows $colour, not red"; fail=1 ;; esac
 case "$outside" in "srgb(220,220,220)"|"gray(220)"|"grey(220)") ;; *) echo "background shows $outside"; fail=1 ;; esac
+[ "$copied" = "Grüße aus Lumora" ] || { echo "the desktop clipboard holds '$copied'"; fail=1; }
 [ "$status" -eq 0 ] || { echo "the program ended with $status"; fail=1; }
 if [ "$fail" -ne 0 ]; then echo "log:"; cat "$log"; exit 1; fi
 echo "screenshot: $shot"

@@ -3,6 +3,7 @@
 #include "platform/interface/Region.h"
 #include "platform/interface/View.h"
 #include "widgets/table/TLineBreaker.h"
+#include "widgets/table/TStringWidthCache.h"
 
 #include <cmath>
 #include <cstring>
@@ -75,11 +76,23 @@ void TFStringItem::DrawItem(BView* owner, BRect frame, bool)
     if (text == nullptr || *text == '\0')
         return;
     // Measuring a text costs the text engine as much as drawing it, and most texts fit: so
-    // the text is drawn on one line first, and the pen, which moves on by exactly the
-    // text's width, tells whether it was wider than the cell. Only then is the box painted
-    // again and the text wrapped, which leaves the same pixels as wrapping at once.
+    // a text not known to be wider than the cell is drawn on one line at once, and the
+    // pen, which moves on by exactly the text's width, tells whether it was wider. Only
+    // then is the box painted again and the text wrapped, which leaves the same pixels as
+    // wrapping at once; its width is kept, so that the next time it wraps at once.
+    TStringWidthCache& widths = TStringWidthCache::ForThisThread();
+    const std::string_view whole(text, std::strlen(text));
+    float textWidth = 0;
+    if (widths.Find(fFont, whole, &textWidth)) {
+        if (textWidth > width)
+            DrawBreakString(owner, x, width, y, lineHeight);
+        else
+            owner->DrawString(text);
+        return;
+    }
     owner->DrawString(text);
     if (owner->PenLocation().x > x + width) {
+        widths.Remember(fFont, whole, owner->StringWidth(text));
         PaintBox(owner, frame);
         DrawBreakString(owner, x, width, y, lineHeight);
     }
@@ -111,9 +124,14 @@ void TFStringItem::DrawBreakString(BView* owner, float x, float width, float y, 
     owner->GetClippingRegion(&clip);
     const float lowest = clip.Frame().bottom;
 
-    TLineBreaker breaker(
-        std::string_view(text, std::strlen(text)), width,
-        [owner](const char* run, int32 length) { return owner->StringWidth(run, length); });
+    BFont font;
+    owner->GetFont(&font);
+    TStringWidthCache& widths = TStringWidthCache::ForThisThread();
+    TLineBreaker breaker(std::string_view(text, std::strlen(text)), width,
+                         [owner, &font, &widths](const char* run, int32 length) {
+                             return widths.Width(font, std::string_view(run, size_t(length)),
+                                                 [&] { return owner->StringWidth(run, length); });
+                         });
     TLineBreaker::Line line;
     for (;;) {
         const float baseline = std::ceil(y);

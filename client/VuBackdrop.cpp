@@ -1,4 +1,4 @@
-#include "editor/window/VuBackdrop.h"
+#include "client/VuBackdrop.h"
 
 #include "platform/interface/Window.h"
 

@@ -4,7 +4,8 @@
 
 class BWindow;
 
-// A plain grey view that fills its window and carries the window's other views.
+// A plain grey view that fills its window and carries the window's other views. The
+// windows of every aware program start with one, the library's settings window among them.
 class VuBackdrop : public BView
 {
 public:

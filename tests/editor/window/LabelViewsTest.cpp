@@ -1,6 +1,6 @@
 #include "editor/window/BitmapView.h"
 #include "editor/window/LumoraLabelView.h"
-#include "editor/window/VuBackdrop.h"
+#include "client/VuBackdrop.h"
 #include "platform/interface/Bitmap.h"
 #include "platform/interface/Window.h"
 #include "tests/support/ViewHarness.h"

@@ -70,17 +70,6 @@ bool ReadDefaultLanguage(int32* language)
                                        DictionaryFormat::kLanguageCodeId, language);
 }
 
-bool ReadNotify()
-{
-    std::unique_ptr<BResources> resources = OpenForReading();
-    if (resources == nullptr)
-        return true;
-    size_t size = 0;
-    MallocPtr<uint8> flag(static_cast<uint8*>(resources->FindResource(kNotifyType, kSettingsId,
-                                                                      &size)));
-    return flag != nullptr && size > 0 && flag.get()[0] != 0;
-}
-
 std::optional<WindowPosition> ReadWindowPosition()
 {
     std::unique_ptr<BResources> resources = OpenForReading();
@@ -125,3 +114,14 @@ status_t Write(int32 language, bool notify, WindowPosition position)
 }
 
 } // namespace LanguageSettings
+
+bool get_notify()
+{
+    std::unique_ptr<BResources> resources = LanguageSettings::OpenForReading();
+    if (resources == nullptr)
+        return true;
+    size_t size = 0;
+    MallocPtr<uint8> flag(static_cast<uint8*>(resources->FindResource(kNotifyType, kSettingsId,
+                                                                      &size)));
+    return flag != nullptr && size > 0 && flag.get()[0] != 0;
+}

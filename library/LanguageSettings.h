@@ -23,10 +23,6 @@ status_t GetPath(BPath* path);
 // value is missing.
 bool ReadDefaultLanguage(int32* language);
 
-// The notify flag: true when the settings folder or the file is not there; otherwise
-// whether the first byte of 'lunt' 1 is nonzero, false without that resource.
-bool ReadNotify();
-
 // The stored window position, when the file has one.
 std::optional<WindowPosition> ReadWindowPosition();
 
@@ -35,3 +31,7 @@ std::optional<WindowPosition> ReadWindowPosition();
 status_t Write(int32 language, bool notify, WindowPosition position);
 
 } // namespace LanguageSettings
+
+// The stored notify flag: true when the settings folder or the file is not there;
+// otherwise whether the first byte of 'lunt' 1 is nonzero, false without that resource.
+bool get_notify();

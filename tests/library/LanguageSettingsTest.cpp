@@ -59,7 +59,7 @@ TEST_F(LanguageSettingsTest, WritesExactlyTheThreeResourcesInOrder)
     int32 language = 0;
     EXPECT_TRUE(LanguageSettings::ReadDefaultLanguage(&language));
     EXPECT_EQ(language, kGerman);
-    EXPECT_FALSE(LanguageSettings::ReadNotify());
+    EXPECT_FALSE(get_notify());
     auto position = LanguageSettings::ReadWindowPosition();
     ASSERT_TRUE(position.has_value());
     EXPECT_EQ(position->left, 150.5f);
@@ -71,17 +71,17 @@ TEST_F(LanguageSettingsTest, MissingPartsReadAsTheirDefaults)
     // No file: notify is on, no position, no language.
     int32 language = 0;
     EXPECT_FALSE(LanguageSettings::ReadDefaultLanguage(&language));
-    EXPECT_TRUE(LanguageSettings::ReadNotify());
+    EXPECT_TRUE(get_notify());
     EXPECT_FALSE(LanguageSettings::ReadWindowPosition().has_value());
 
     // A file without 'lunt' turns notifying off.
     TestDictionary withoutFlag;
     withoutFlag.code = kGerman;
     WriteDictionaryFile(SettingsPath(), withoutFlag, DictionaryMark::Unmarked);
-    EXPECT_FALSE(LanguageSettings::ReadNotify());
+    EXPECT_FALSE(get_notify());
 
     ASSERT_EQ(LanguageSettings::Write(kGerman, true, {1, 2}), B_OK);
-    EXPECT_TRUE(LanguageSettings::ReadNotify());
+    EXPECT_TRUE(get_notify());
 }
 
 TEST_F(LanguageSettingsTest, WithoutASettingsFolderNothingIsWritten)
@@ -89,5 +89,5 @@ TEST_F(LanguageSettingsTest, WithoutASettingsFolderNothingIsWritten)
     fs::remove_all(fTree.Path("home/.config"));
     EXPECT_NE(LanguageSettings::Write(kGerman, true, {1, 2}), B_OK);
     EXPECT_FALSE(fTree.Exists("home/.config"));
-    EXPECT_TRUE(LanguageSettings::ReadNotify());
+    EXPECT_TRUE(get_notify());
 }

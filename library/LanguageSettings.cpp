@@ -121,7 +121,7 @@ bool get_notify()
     if (resources == nullptr)
         return true;
     size_t size = 0;
-    MallocPtr<uint8> flag(static_cast<uint8*>(resources->FindResource(kNotifyType, kSettingsId,
-                                                                      &size)));
+    MallocPtr<uint8> flag(static_cast<uint8*>(resources->FindResource(
+        LanguageSettings::kNotifyType, LanguageSettings::kSettingsId, &size)));
     return flag != nullptr && size > 0 && flag.get()[0] != 0;
 }

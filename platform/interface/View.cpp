@@ -365,6 +365,12 @@ void BView::KeyDown(const char* bytes, int32 numBytes)
 
 void BView::MessageReceived(BMessage* message)
 {
+    // A wheel turned over a view that does not scroll itself scrolls whatever holds it,
+    // such as a scroll view.
+    if (message->what == B_MOUSE_WHEEL_CHANGED && fParent != nullptr) {
+        fParent->MessageReceived(message);
+        return;
+    }
     BHandler::MessageReceived(message);
 }
 
@@ -540,10 +546,53 @@ BView* BView::ViewAt(BPoint windowPoint)
     return this;
 }
 
+namespace {
+
+struct DrawingState {
+    rgb_color high, low;
+    drawing_mode mode;
+    float penSize;
+    BPoint pen;
+    BFont font;
+};
+
+} // namespace
+
+void BView::CollectTree(std::vector<BView*>& views)
+{
+    views.push_back(this);
+    for (BView* child : fChildren)
+        child->CollectTree(views);
+}
+
 void BView::GetMouse(BPoint* location, uint32* buttons, bool)
 {
-    if (fWindow != nullptr)
+    // A loop that polls the mouse keeps the window from its update messages; what it
+    // invalidated (the outline it drew a moment ago) is redrawn here, so it does not stay.
+    // The loop goes on drawing with the state it set up, whatever Draw sets meanwhile.
+    if (fWindow != nullptr) {
+        std::vector<BView*> views;
+        fWindow->fTopView->CollectTree(views);
+        std::vector<DrawingState> states;
+        for (BView* view : views)
+            states.push_back({view->fHighColor, view->fLowColor, view->fDrawingMode,
+                              view->fPenSize, view->fPen, view->fFont});
+        fWindow->UpdateIfNeeded();
+        std::vector<BView*> after;
+        fWindow->fTopView->CollectTree(after);
+        for (size_t i = 0; i < views.size(); i++) {
+            if (std::find(after.begin(), after.end(), views[i]) == after.end())
+                continue;
+            BView* view = views[i];
+            view->fHighColor = states[i].high;
+            view->fLowColor = states[i].low;
+            view->fDrawingMode = states[i].mode;
+            view->fPenSize = states[i].penSize;
+            view->fPen = states[i].pen;
+            view->fFont = states[i].font;
+        }
         fWindow->Flush();
+    }
     PointerState pointer = DisplayServer::Default().Pointer();
     if (location != nullptr)
         *location = ConvertFromScreen(BPoint(pointer.x, pointer.y));

@@ -171,8 +171,10 @@ public:
     void GetClippingRegion(BRegion* region) const;
 
     // --- Input and focus.
-    // The pointer in the view's coordinates and the buttons held, as they are now. Flushes
-    // the window first, so a polling loop shows what it drew.
+    // The pointer in the view's coordinates and the buttons held, as they are now. Draws
+    // what is dirty and flushes the window first, so a polling loop shows what it drew
+    // and what it invalidated is redrawn; the views' colours, pens and fonts are the
+    // loop's again afterwards.
     void GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue = true);
     // Starts showing a rectangle that follows the pointer (B_TRACK_WHOLE_RECT) or whose
     // right-bottom corner does (B_TRACK_RECT_CORNER), until EndRectTracking.
@@ -198,6 +200,7 @@ private:
     BRegion DrawingRegion() const;
     BView* ViewAt(BPoint windowPoint);
     void CollectNavigable(std::vector<BView*>& views);
+    void CollectTree(std::vector<BView*>& views);
 
     // Drawing helpers (ViewDrawing.cpp). PaintWith runs `paint` on the window's pixels,
     // clipped to what drawing may reach now, and notes `extent` (window pixels) as drawn.

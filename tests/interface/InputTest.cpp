@@ -190,18 +190,34 @@ public:
     std::vector<BPoint> polled;
     BPoint released;
     int32 rounds = 0;
+    int32 drawsWhileHeld = 0;
+    bool held = false;
+
+    void Draw(BRect update) override
+    {
+        if (held)
+            drawsWhileHeld++;
+        SetHighColor(255, 255, 255);
+        FillRect(update);
+    }
 
     void MouseDown(BPoint where) override
     {
         BPoint point = where;
         uint32 buttons = 0;
+        held = true;
         do {
+            // A drag loop erases the line it drew before by invalidating it.
+            Invalidate(BRect(point.x, 0, point.x, 20));
+            SetHighColor(0, 0, 0);
             snooze(2000);
             GetMouse(&point, &buttons, true);
+            StrokeLine(BPoint(point.x, 0), BPoint(point.x, 20));
             polled.push_back(point);
             lastX = point.x;
             rounds++;
         } while (buttons != 0);
+        held = false;
         released = point;
     }
 };
@@ -234,5 +250,11 @@ TEST(GetMouseTest, PollingFollowsThePointerUntilTheButtonIsReleased)
     ASSERT_TRUE(window->Lock());
     EXPECT_EQ(view->released, BPoint(150, 90)) << "the last poll sees where the button came up";
     EXPECT_GT(view->rounds, 1);
+    EXPECT_GT(view->drawsWhileHeld, 0) << "what the loop invalidated was redrawn during it";
+    window->Unlock();
+    // The line drawn at the last position shows; the one at the first position was erased.
+    EXPECT_EQ(harness.ColorAt(view, BPoint(150, 10)), make_color(0, 0, 0));
+    EXPECT_EQ(harness.ColorAt(view, BPoint(80, 10)), make_color(255, 255, 255));
+    ASSERT_TRUE(window->Lock());
     window->Unlock();
 }

@@ -386,7 +386,7 @@ TEST(CommonDictionariesTest, TranslationsAreInTheirLanguage)
     }
 }
 
-TEST(LibraryResourcesTest, PictureIsA64By64ColourMapImageNamedLumora)
+TEST(LibraryResourcesTest, PictureAndProgramResources)
 {
     TempTree tree;
     ProcessRunner::Result result =
@@ -395,14 +395,41 @@ TEST(LibraryResourcesTest, PictureIsA64By64ColourMapImageNamedLumora)
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     Dictionary resources(tree.Path("library.rsrc").c_str());
     ASSERT_TRUE(resources.IsValid());
-    ASSERT_EQ(resources.Map().Resources().size(), 1u);
-    const ResourceMap::Resource& picture = resources.Map().Resources()[0];
-    EXPECT_EQ(picture.type, FourCC("bits"));
-    EXPECT_EQ(picture.id, 1);
-    EXPECT_EQ(picture.name, std::optional<std::string>("Lumora"));
-    ASSERT_EQ(picture.data.size(), 4096u);
-    std::set<uint8> indices(picture.data.begin(), picture.data.end());
+    const ResourceMap& map = resources.Map();
+
+    const ResourceMap::Resource* picture = map.Find(FourCC("bits"), 1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->name, std::optional<std::string>("Lumora"));
+    ASSERT_EQ(picture->data.size(), 4096u);
+    std::set<uint8> indices(picture->data.begin(), picture->data.end());
     EXPECT_GE(indices.size(), 4u) << "a picture, not a plain square";
+
+    // Run as a program, the library is the settings tool: its signature, single launch,
+    // version 1.0.0 final and its two icons.
+    const ResourceMap::Resource* signature = map.Find(FourCC("MIMS"), 1);
+    ASSERT_NE(signature, nullptr);
+    EXPECT_EQ(signature->name, std::optional<std::string>("BEOS:APP_SIG"));
+    EXPECT_STREQ(reinterpret_cast<const char*>(signature->data.data()),
+                 "application/x-vnd.Corvane-LumoraSettings");
+    const ResourceMap::Resource* flags = map.Find(FourCC("APPF"), 1);
+    ASSERT_NE(flags, nullptr);
+    EXPECT_EQ(flags->name, std::optional<std::string>("BEOS:APP_FLAGS"));
+    EXPECT_EQ(flags->data, (std::vector<uint8>{0, 0, 0, 0}));
+    const ResourceMap::Resource* version = map.Find(FourCC("APPV"), 1);
+    ASSERT_NE(version, nullptr);
+    ASSERT_EQ(version->data.size(), 20u + 64u + 256u);
+    EXPECT_EQ(std::vector<uint8>(version->data.begin(), version->data.begin() + 16),
+              (std::vector<uint8>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}));
+    EXPECT_STREQ(reinterpret_cast<const char*>(version->data.data() + 84),
+                 "Lumora Shared Library v1.0");
+    const ResourceMap::Resource* large = map.Find(FourCC("ICON"), 101);
+    const ResourceMap::Resource* small = map.Find(FourCC("MICN"), 101);
+    ASSERT_NE(large, nullptr);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(large->name, std::optional<std::string>("BEOS:L:STD_ICON"));
+    EXPECT_EQ(small->name, std::optional<std::string>("BEOS:M:STD_ICON"));
+    EXPECT_EQ(large->data.size(), 1024u);
+    EXPECT_EQ(small->data.size(), 256u);
 }
 
 } // namespace

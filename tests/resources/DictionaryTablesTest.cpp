@@ -8,7 +8,7 @@
 #include "platform/storage/Resources.h"
 #include "platform/storage/StorageDefs.h"
 #include "tests/support/TempTree.h"
-#include "tests/tools/ProcessRunner.h"
+#include "tests/support/RunProgram.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -389,10 +389,9 @@ TEST(CommonDictionariesTest, TranslationsAreInTheirLanguage)
 TEST(LibraryResourcesTest, PictureAndProgramResources)
 {
     TempTree tree;
-    ProcessRunner::Result result =
-        ProcessRunner(tree.Root())
-            .Run({LUMORA_RC, "-o", tree.Path("library.rsrc"), LUMORA_LIBRARY_SOURCE});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    ProgramResult result =
+        RunProgram({LUMORA_RC, "-o", tree.Path("library.rsrc"), LUMORA_LIBRARY_SOURCE});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
     Dictionary resources(tree.Path("library.rsrc").c_str());
     ASSERT_TRUE(resources.IsValid());
     const ResourceMap& map = resources.Map();

@@ -6,7 +6,7 @@
 #include "platform/storage/NodeInfo.h"
 #include "platform/storage/StorageDefs.h"
 #include "tests/support/TempTree.h"
-#include "tests/tools/ProcessRunner.h"
+#include "tests/support/RunProgram.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,15 +55,13 @@ TEST(InstallTest, StagedInstallPlacesAndMarksTheDictionaries)
 {
     TempTree tree;
     tree.PointEnvironmentHere();
-    tree.MakeFolder("scratch");
     std::string stage = tree.Path("stage");
-    ProcessRunner::Result install;
+    ProgramResult install;
     {
         ScopedVariable destdir("DESTDIR", stage);
-        install = ProcessRunner(tree.Path("scratch"))
-                      .Run({LUMORA_CMAKE, "--install", LUMORA_BUILD_TREE, "--prefix", "/usr"});
+        install = RunProgram({LUMORA_CMAKE, "--install", LUMORA_BUILD_TREE, "--prefix", "/usr"});
     }
-    ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+    ASSERT_EQ(install.exitCode, 0) << install.output << install.errors;
 
     const char* const dictionaryType = "application/x-vnd.Corvane-LumoraDict";
     EXPECT_EQ(tree.List("stage/etc/xdg/Lumora"),
@@ -76,12 +74,12 @@ TEST(InstallTest, StagedInstallPlacesAndMarksTheDictionaries)
 
     // The staged tree stands in for the system folders.
     ScopedVariable sysroot("LUMORA_SYSROOT", stage);
-    ProcessRunner::Result sample =
-        ProcessRunner(tree.Path("scratch")).Run({stage + "/usr/lib/lumora-sample/lumora-sample"});
-    EXPECT_EQ(sample.exitStatus, 0) << sample.out << sample.err;
-    EXPECT_NE(sample.out.find("Installed languages: 3"), std::string::npos) << sample.out;
-    EXPECT_NE(sample.out.find("Diesen Eintrag gibt es nur im deutschen"), std::string::npos)
-        << sample.out;
+    ProgramResult sample =
+        RunProgram({stage + "/usr/lib/lumora-sample/lumora-sample"});
+    EXPECT_EQ(sample.exitCode, 0) << sample.output << sample.errors;
+    EXPECT_NE(sample.output.find("Installed languages: 3"), std::string::npos) << sample.output;
+    EXPECT_NE(sample.output.find("Diesen Eintrag gibt es nur im deutschen"), std::string::npos)
+        << sample.output;
 }
 
 } // namespace

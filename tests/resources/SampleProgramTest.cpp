@@ -5,7 +5,7 @@
 #include "platform/storage/Node.h"
 #include "platform/storage/NodeInfo.h"
 #include "tests/support/TempTree.h"
-#include "tests/tools/ProcessRunner.h"
+#include "tests/support/RunProgram.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -25,7 +25,6 @@ protected:
         fTree.MakeFolder("home/.local/lib");
         fTree.MakeFolder("sysroot/etc/xdg/Lumora");
         fTree.MakeFolder("app/Lumora");
-        fTree.MakeFolder("scratch");
         InstallDictionary(LUMORA_COMMON_ENGLISH, "sysroot/etc/xdg/Lumora/00-English");
         InstallDictionary(LUMORA_COMMON_GERMAN, "sysroot/etc/xdg/Lumora/10-Deutsch");
         InstallDictionary(LUMORA_COMMON_FRENCH, "sysroot/etc/xdg/Lumora/10-Francais");
@@ -42,9 +41,9 @@ protected:
         ASSERT_EQ(BNodeInfo(&node).SetType("application/x-vnd.Corvane-LumoraDict"), B_OK);
     }
 
-    ProcessRunner::Result RunSample() const
+    ProgramResult RunSample() const
     {
-        return ProcessRunner(fTree.Path("scratch")).Run({fTree.Path("app/lumora-sample")});
+        return RunProgram({fTree.Path("app/lumora-sample")});
     }
 
     // The lines the program prints for one language, up to the next language.
@@ -63,14 +62,14 @@ protected:
 TEST_F(SampleProgramTest, PrintsItsTextsInEveryInstalledLanguage)
 {
     fs::copy_file(LUMORA_LIBRARY, fTree.Path("sysroot/usr/lib/lumora.so"));
-    ProcessRunner::Result result = RunSample();
-    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("Installed languages: 3"), std::string::npos) << result.out;
+    ProgramResult result = RunSample();
+    ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
+    EXPECT_NE(result.output.find("Installed languages: 3"), std::string::npos) << result.output;
 
-    std::string english = Section(result.out, "English");
-    std::string german = Section(result.out, "Deutsch");
-    std::string french = Section(result.out, "Fran\u00E7ais");
-    ASSERT_FALSE(english.empty() || german.empty() || french.empty()) << result.out;
+    std::string english = Section(result.output, "English");
+    std::string german = Section(result.output, "Deutsch");
+    std::string french = Section(result.output, "Fran\u00E7ais");
+    ASSERT_FALSE(english.empty() || german.empty() || french.empty()) << result.output;
 
     // Built in, overridden by the German application dictionary, only in it.
     EXPECT_NE(english.find("Hello! This text is built into the program."), std::string::npos);
@@ -92,21 +91,21 @@ TEST_F(SampleProgramTest, PrintsItsTextsInEveryInstalledLanguage)
 TEST_F(SampleProgramTest, FindsTheLibraryInTheUsersLibraryFolder)
 {
     fs::copy_file(LUMORA_LIBRARY, fTree.Path("home/.local/lib/lumora.so"));
-    ProcessRunner::Result result = RunSample();
-    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("Installed languages: 3"), std::string::npos) << result.out;
+    ProgramResult result = RunSample();
+    ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
+    EXPECT_NE(result.output.find("Installed languages: 3"), std::string::npos) << result.output;
 }
 
 TEST_F(SampleProgramTest, SaysSoWhenTheLibraryIsMissing)
 {
     // Something by the name that is not a loadable library counts as missing too.
     fTree.WriteFile("sysroot/usr/local/lib/lumora.so", "not a shared object");
-    ProcessRunner::Result result = RunSample();
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(result.out.find("is not installed"), std::string::npos) << result.out;
+    ProgramResult result = RunSample();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("is not installed"), std::string::npos) << result.output;
     for (const char* folder : {"sysroot/usr/lib", "sysroot/usr/local/lib", "home/.local/lib"})
-        EXPECT_NE(result.out.find(fTree.Path(folder) + "/lumora.so"), std::string::npos)
-            << result.out;
+        EXPECT_NE(result.output.find(fTree.Path(folder) + "/lumora.so"), std::string::npos)
+            << result.output;
 }
 
 } // namespace

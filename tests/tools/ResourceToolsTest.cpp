@@ -7,7 +7,7 @@
 #include "platform/storage/ResourceMap.h"
 #include "platform/storage/StorageDefs.h"
 #include "tests/support/TempTree.h"
-#include "tests/tools/ProcessRunner.h"
+#include "tests/support/RunProgram.h"
 
 #include <cstring>
 #include <elf.h>
@@ -29,9 +29,9 @@ constexpr const char kDictionaryType[] = "application/x-vnd.Corvane-LumoraDict";
 class ResourceToolsTest : public ::testing::Test
 {
 protected:
-    ResourceToolsTest() : fRunner(fTree.MakeFolder("scratch")) { fTree.MakeFolder("work"); }
+    ResourceToolsTest() { fTree.MakeFolder("work"); }
 
-    ProcessRunner::Result Run(std::vector<std::string> argv) const { return fRunner.Run(argv); }
+    ProgramResult Run(const std::vector<std::string>& argv) const { return RunProgram(argv); }
     std::string Work(const std::string& name) const { return fTree.Path("work/" + name); }
     Bytes Read(const std::string& name) const { return fTree.ReadFile("work/" + name); }
     void Write(const std::string& name, const std::string& text) const
@@ -50,13 +50,12 @@ protected:
     // Compiles and checks success, returning the compiled bytes.
     Bytes Compile(const std::string& source, const std::string& output) const
     {
-        ProcessRunner::Result result = Run({LUMORA_RC, "-o", Work(output), source});
-        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        ProgramResult result = Run({LUMORA_RC, "-o", Work(output), source});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
         return Read(output);
     }
 
     TempTree fTree;
-    ProcessRunner fRunner;
 };
 
 std::vector<uint8> ReadWholeFile(const std::string& path)
@@ -121,16 +120,16 @@ TEST_F(ResourceToolsTest, CompiledFixtureStoresEveryFormExactly)
 TEST_F(ResourceToolsTest, DumpThenCompileGivesTheSameBytes)
 {
     Bytes compiled = Compile(LUMORA_TOOLS_INPUTS "/every-form.lrc", "every.rsrc");
-    ProcessRunner::Result dump = Run({LUMORA_DUMP, Work("every.rsrc")});
-    ASSERT_EQ(dump.exitStatus, 0) << dump.err;
-    Write("every-dump.lrc", dump.out);
-    EXPECT_EQ(Compile(Work("every-dump.lrc"), "again.rsrc"), compiled) << dump.out;
+    ProgramResult dump = Run({LUMORA_DUMP, Work("every.rsrc")});
+    ASSERT_EQ(dump.exitCode, 0) << dump.errors;
+    Write("every-dump.lrc", dump.output);
+    EXPECT_EQ(Compile(Work("every-dump.lrc"), "again.rsrc"), compiled) << dump.output;
 
     // A dump written with -o is the same text.
-    ProcessRunner::Result toFile =
+    ProgramResult toFile =
         Run({LUMORA_DUMP, "-o", Work("dump-file.lrc"), Work("every.rsrc")});
-    ASSERT_EQ(toFile.exitStatus, 0) << toFile.err;
-    EXPECT_EQ(Read("dump-file.lrc"), Bytes(dump.out.begin(), dump.out.end()));
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.errors;
+    EXPECT_EQ(Read("dump-file.lrc"), Bytes(dump.output.begin(), dump.output.end()));
 }
 
 // Files no source of ours would hold: every byte value in every form the printer chooses
@@ -182,17 +181,17 @@ TEST_F(ResourceToolsTest, DumpRoundTripsResourcesWrittenByOtherTools)
     std::vector<uint8> block = original.Serialize();
     fTree.WriteFile("work/other.rsrc", Bytes(block.begin(), block.end()));
 
-    ProcessRunner::Result dump = Run({LUMORA_DUMP, Work("other.rsrc")});
-    ASSERT_EQ(dump.exitStatus, 0) << dump.err;
-    Write("other.lrc", dump.out);
+    ProgramResult dump = Run({LUMORA_DUMP, Work("other.rsrc")});
+    ASSERT_EQ(dump.exitCode, 0) << dump.errors;
+    Write("other.lrc", dump.output);
     Bytes compiled = Compile(Work("other.lrc"), "other-again.rsrc");
-    EXPECT_EQ(compiled, Bytes(block.begin(), block.end())) << dump.out;
+    EXPECT_EQ(compiled, Bytes(block.begin(), block.end())) << dump.output;
 
     // The readable forms are the ones chosen.
-    EXPECT_NE(dump.out.find("'LONG' 1 = 'eng\\0'\n"), std::string::npos) << dump.out;
-    EXPECT_NE(dump.out.find("'LONG' 3 = -2147483648\n"), std::string::npos) << dump.out;
-    EXPECT_NE(dump.out.find("'RAWT' 1 = \"text\"\n"), std::string::npos) << dump.out;
-    EXPECT_NE(dump.out.find("'\\0\\0\\0\\0' 0x80000000 = \"hi\"\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.output.find("'LONG' 1 = 'eng\\0'\n"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("'LONG' 3 = -2147483648\n"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("'RAWT' 1 = \"text\"\n"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("'\\0\\0\\0\\0' 0x80000000 = \"hi\"\n"), std::string::npos) << dump.output;
 }
 
 TEST_F(ResourceToolsTest, AttachedSectionDumpsLikeThePlainFile)
@@ -202,20 +201,20 @@ TEST_F(ResourceToolsTest, AttachedSectionDumpsLikeThePlainFile)
     ASSERT_EQ(chmod(Work("program").c_str(), 0750), 0);
     fs::create_symlink("program", Work("link"));
 
-    ProcessRunner::Result attach = Run({LUMORA_RC, "--attach", Work("link"), "--objcopy",
+    ProgramResult attach = Run({LUMORA_RC, "--attach", Work("link"), "--objcopy",
                                         LUMORA_OBJCOPY, LUMORA_TOOLS_INPUTS "/every-form.lrc"});
-    ASSERT_EQ(attach.exitStatus, 0) << attach.err;
+    ASSERT_EQ(attach.exitCode, 0) << attach.errors;
     EXPECT_TRUE(fs::is_symlink(Work("link")));
     struct stat info;
     ASSERT_EQ(stat(Work("program").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0750u);
 
     Compile(LUMORA_TOOLS_INPUTS "/every-form.lrc", "plain.rsrc");
-    ProcessRunner::Result fromElf = Run({LUMORA_DUMP, Work("program")});
-    ProcessRunner::Result fromPlain = Run({LUMORA_DUMP, Work("plain.rsrc")});
-    ASSERT_EQ(fromElf.exitStatus, 0) << fromElf.err;
-    EXPECT_EQ(fromElf.out, fromPlain.out);
-    EXPECT_EQ(Run({Work("program"), "--help"}).exitStatus, 0);
+    ProgramResult fromElf = Run({LUMORA_DUMP, Work("program")});
+    ProgramResult fromPlain = Run({LUMORA_DUMP, Work("plain.rsrc")});
+    ASSERT_EQ(fromElf.exitCode, 0) << fromElf.errors;
+    EXPECT_EQ(fromElf.output, fromPlain.output);
+    EXPECT_EQ(Run({Work("program"), "--help"}).exitCode, 0);
 
     // The section holds data only: not allocated, so the loader never maps it.
     Bytes elf = Read("program");
@@ -241,9 +240,9 @@ TEST_F(ResourceToolsTest, AttachedSectionDumpsLikeThePlainFile)
     // Attaching again replaces the section rather than adding a second one.
     Write("small.lrc", "'CSTR' 1 = \"replaced\"\n");
     attach = Run({LUMORA_RC, "--attach", Work("program"), Work("small.lrc")});
-    ASSERT_EQ(attach.exitStatus, 0) << attach.err;
-    EXPECT_EQ(Run({LUMORA_DUMP, Work("program")}).out, "'CSTR' 1 = \"replaced\"\n");
-    EXPECT_EQ(Run({Work("program"), "--help"}).exitStatus, 0);
+    ASSERT_EQ(attach.exitCode, 0) << attach.errors;
+    EXPECT_EQ(Run({LUMORA_DUMP, Work("program")}).output, "'CSTR' 1 = \"replaced\"\n");
+    EXPECT_EQ(Run({Work("program"), "--help"}).exitCode, 0);
     EXPECT_EQ(WorkFiles(),
               (std::vector<std::string>{"link", "plain.rsrc", "program", "small.lrc"}));
 }
@@ -252,10 +251,10 @@ TEST_F(ResourceToolsTest, AttachingPreCompiledResources)
 {
     fs::copy_file(LUMORA_SETTYPE, Work("program"));
     Compile(LUMORA_TOOLS_INPUTS "/every-form.lrc", "plain.rsrc");
-    ProcessRunner::Result attach =
+    ProgramResult attach =
         Run({LUMORA_RC, "--attach", Work("program"), "--compiled", Work("plain.rsrc")});
-    ASSERT_EQ(attach.exitStatus, 0) << attach.err;
-    EXPECT_EQ(Run({LUMORA_DUMP, Work("program")}).out, Run({LUMORA_DUMP, Work("plain.rsrc")}).out);
+    ASSERT_EQ(attach.exitCode, 0) << attach.errors;
+    EXPECT_EQ(Run({LUMORA_DUMP, Work("program")}).output, Run({LUMORA_DUMP, Work("plain.rsrc")}).output);
 }
 
 TEST_F(ResourceToolsTest, FailedAttachLeavesTheProgramAlone)
@@ -280,14 +279,14 @@ TEST_F(ResourceToolsTest, FailedAttachLeavesTheProgramAlone)
         {{LUMORA_RC, "--attach", Work("plain"), Work("ok.lrc")}, "is not an ELF file"},
     };
     for (const Case& item : cases) {
-        ProcessRunner::Result result = Run(item.argv);
-        EXPECT_NE(result.exitStatus, 0) << item.expected;
-        EXPECT_NE(result.err.find(item.expected), std::string::npos) << result.err;
+        ProgramResult result = Run(item.argv);
+        EXPECT_NE(result.exitCode, 0) << item.expected;
+        EXPECT_NE(result.errors.find(item.expected), std::string::npos) << result.errors;
         EXPECT_EQ(Read("program"), before) << item.expected;
         EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"bad.lrc", "ok.lrc", "plain", "program"}))
             << item.expected;
     }
-    EXPECT_EQ(Run({LUMORA_DUMP, Work("program")}).exitStatus, 1);
+    EXPECT_EQ(Run({LUMORA_DUMP, Work("program")}).exitCode, 1);
 }
 
 TEST_F(ResourceToolsTest, BadSourcesNameFileAndLineAndLeaveTheOutputAlone)
@@ -324,12 +323,12 @@ TEST_F(ResourceToolsTest, BadSourcesNameFileAndLineAndLeaveTheOutputAlone)
     for (const Case& item : cases) {
         Write("old", "the old output");
         Write("bad.lrc", item.source);
-        ProcessRunner::Result result =
+        ProgramResult result =
             Run({LUMORA_RC, "--dictionary", "-o", Work("old"), Work("bad.lrc")});
         std::string expected = Work("bad.lrc") + ":" + std::to_string(item.line) + ": ";
-        EXPECT_NE(result.exitStatus, 0) << item.source;
-        EXPECT_EQ(result.err.substr(0, expected.size()), expected) << result.err;
-        EXPECT_NE(result.err.find(item.what), std::string::npos) << result.err;
+        EXPECT_NE(result.exitCode, 0) << item.source;
+        EXPECT_EQ(result.errors.substr(0, expected.size()), expected) << result.errors;
+        EXPECT_NE(result.errors.find(item.what), std::string::npos) << result.errors;
         EXPECT_EQ(Read("old"),
                   Bytes({'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 'o', 'u', 't', 'p', 'u', 't'}));
         EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"bad.lrc", "old"})) << item.source;
@@ -344,23 +343,23 @@ TEST_F(ResourceToolsTest, SourcesAsEditorsSaveThem)
     // A byte order mark, Windows line endings and tabs.
     Write("crlf.lrc", "\xEF\xBB\xBF# saved elsewhere\r\n'CSTR'\t1 =\t\"one\"\r\n"
                       "'CSTR' 2 = \"two\" # trailing comment\r\n");
-    ProcessRunner::Result result = Run({LUMORA_RC, "-o", Work("crlf.rsrc"), Work("crlf.lrc")});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(Run({LUMORA_DUMP, Work("crlf.rsrc")}).out,
+    ProgramResult result = Run({LUMORA_RC, "-o", Work("crlf.rsrc"), Work("crlf.lrc")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(Run({LUMORA_DUMP, Work("crlf.rsrc")}).output,
               "'CSTR' 1 = \"one\"\n'CSTR' 2 = \"two\"\n");
 
     Write("crlf-bad.lrc", "\xEF\xBB\xBF'CSTR' 1 = \"one\"\r\n\r\n'CSTR' 2 = two\r\n");
     result = Run({LUMORA_RC, "-o", Work("crlf.rsrc"), Work("crlf-bad.lrc")});
-    EXPECT_NE(result.exitStatus, 0);
-    EXPECT_EQ(result.err.rfind(Work("crlf-bad.lrc") + ":3: ", 0), 0u) << result.err;
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(result.errors.rfind(Work("crlf-bad.lrc") + ":3: ", 0), 0u) << result.errors;
 }
 
 TEST_F(ResourceToolsTest, DictionaryOptionAndSetTypeMarkTheFile)
 {
     Write("source.lrc", "'CSTR' 0 = \"English\"\n");
-    ASSERT_EQ(Run({LUMORA_RC, "-o", Work("plain.rsrc"), Work("source.lrc")}).exitStatus, 0);
+    ASSERT_EQ(Run({LUMORA_RC, "-o", Work("plain.rsrc"), Work("source.lrc")}).exitCode, 0);
     ASSERT_EQ(
-        Run({LUMORA_RC, "--dictionary", "-o", Work("dict.rsrc"), Work("source.lrc")}).exitStatus,
+        Run({LUMORA_RC, "--dictionary", "-o", Work("dict.rsrc"), Work("source.lrc")}).exitCode,
         0);
 
     char type[B_MIME_TYPE_LENGTH];
@@ -376,38 +375,38 @@ TEST_F(ResourceToolsTest, DictionaryOptionAndSetTypeMarkTheFile)
     EXPECT_EQ(code, B_STRING_TYPE);
     EXPECT_EQ(size, 37);
 
-    ProcessRunner::Result settype = Run({LUMORA_SETTYPE, Work("plain.rsrc")});
-    ASSERT_EQ(settype.exitStatus, 0) << settype.err;
+    ProgramResult settype = Run({LUMORA_SETTYPE, Work("plain.rsrc")});
+    ASSERT_EQ(settype.exitCode, 0) << settype.errors;
     ASSERT_EQ(BNodeInfo(&plain).GetType(type), B_OK);
     EXPECT_STREQ(type, kDictionaryType);
 
-    ProcessRunner::Result missing = Run({LUMORA_SETTYPE, Work("missing"), Work("dict.rsrc")});
-    EXPECT_NE(missing.exitStatus, 0);
-    EXPECT_NE(missing.err.find(Work("missing")), std::string::npos) << missing.err;
+    ProgramResult missing = Run({LUMORA_SETTYPE, Work("missing"), Work("dict.rsrc")});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.errors.find(Work("missing")), std::string::npos) << missing.errors;
 }
 
 TEST_F(ResourceToolsTest, RecompilingKeepsPermissionsAndLinks)
 {
     Write("source.lrc", "'CSTR' 1 = \"first\"\n");
-    ASSERT_EQ(Run({LUMORA_RC, "-o", Work("out.rsrc"), Work("source.lrc")}).exitStatus, 0);
+    ASSERT_EQ(Run({LUMORA_RC, "-o", Work("out.rsrc"), Work("source.lrc")}).exitCode, 0);
     ASSERT_EQ(chmod(Work("out.rsrc").c_str(), 0640), 0);
     fs::create_symlink("out.rsrc", Work("link.rsrc"));
     Write("source.lrc", "'CSTR' 1 = \"second\"\n");
-    ASSERT_EQ(Run({LUMORA_RC, "-o", Work("link.rsrc"), Work("source.lrc")}).exitStatus, 0);
+    ASSERT_EQ(Run({LUMORA_RC, "-o", Work("link.rsrc"), Work("source.lrc")}).exitCode, 0);
     EXPECT_TRUE(fs::is_symlink(Work("link.rsrc")));
     struct stat info;
     ASSERT_EQ(stat(Work("out.rsrc").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(Run({LUMORA_DUMP, Work("out.rsrc")}).out, "'CSTR' 1 = \"second\"\n");
+    EXPECT_EQ(Run({LUMORA_DUMP, Work("out.rsrc")}).output, "'CSTR' 1 = \"second\"\n");
 }
 
 TEST_F(ResourceToolsTest, DepfileNamesTheSourceAndIncludedFiles)
 {
     fs::copy_file(LUMORA_TOOLS_INPUTS "/raw-bytes.bin", Work("raw bytes.bin"));
     Write("source.lrc", "'RAWT' 1 = file \"raw bytes.bin\"\n");
-    ProcessRunner::Result result =
+    ProgramResult result =
         Run({LUMORA_RC, "-o", Work("out.rsrc"), "--depfile", Work("out.d"), Work("source.lrc")});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
     std::string expected =
         Work("out.rsrc") + ": " + Work("source.lrc") + " " + Work("raw\\ bytes.bin") + "\n";
     Bytes depfile = Read("out.d");
@@ -417,13 +416,13 @@ TEST_F(ResourceToolsTest, DepfileNamesTheSourceAndIncludedFiles)
 TEST_F(ResourceToolsTest, CommandLines)
 {
     for (const char* tool : {LUMORA_RC, LUMORA_DUMP, LUMORA_SETTYPE}) {
-        ProcessRunner::Result help = Run({tool, "--help"});
-        EXPECT_EQ(help.exitStatus, 0) << tool;
-        EXPECT_EQ(help.out.rfind("Usage: ", 0), 0u) << help.out;
-        ProcessRunner::Result unknown = Run({tool, "--bogus"});
-        EXPECT_NE(unknown.exitStatus, 0) << tool;
-        EXPECT_NE(unknown.err.find("--bogus"), std::string::npos) << unknown.err;
-        EXPECT_NE(Run({tool}).exitStatus, 0) << tool;
+        ProgramResult help = Run({tool, "--help"});
+        EXPECT_EQ(help.exitCode, 0) << tool;
+        EXPECT_EQ(help.output.rfind("Usage: ", 0), 0u) << help.output;
+        ProgramResult unknown = Run({tool, "--bogus"});
+        EXPECT_NE(unknown.exitCode, 0) << tool;
+        EXPECT_NE(unknown.errors.find("--bogus"), std::string::npos) << unknown.errors;
+        EXPECT_NE(Run({tool}).exitCode, 0) << tool;
     }
     Write("source.lrc", "'CSTR' 1 = \"x\"\n");
     Write("not-resources", "plain text");
@@ -438,9 +437,9 @@ TEST_F(ResourceToolsTest, CommandLines)
         {LUMORA_DUMP, LUMORA_SETTYPE}, // an ELF file without resources
     };
     for (const std::vector<std::string>& argv : failing) {
-        ProcessRunner::Result result = Run(argv);
-        EXPECT_NE(result.exitStatus, 0) << argv[1];
-        EXPECT_FALSE(result.err.empty()) << argv[1];
+        ProgramResult result = Run(argv);
+        EXPECT_NE(result.exitCode, 0) << argv[1];
+        EXPECT_FALSE(result.errors.empty()) << argv[1];
     }
     EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"not-resources", "source.lrc"}));
 }

@@ -1,7 +1,7 @@
 // A small program for the real-window test: two windows on whatever display the process
 // gets, a red square and a line of text, and a report on standard output of every click,
 // key, move and resize they receive. Keys: "c" copies a text to the clipboard, "v" prints
-// the clipboard's text, "q" quits.
+// the clipboard's text, "t" renames the window, "q" quits.
 
 #include "platform/app/Application.h"
 #include "platform/app/Clipboard.h"
@@ -51,6 +51,11 @@ public:
         std::fflush(stdout);
         if (std::strcmp(bytes, "q") == 0)
             be_app->PostMessage(B_QUIT_REQUESTED);
+        if (std::strcmp(bytes, "t") == 0) {
+            Window()->SetTitle("Lumora renamed");
+            std::printf("titled\n");
+            std::fflush(stdout);
+        }
         if (std::strcmp(bytes, "c") == 0 && be_clipboard->Lock()) {
             be_clipboard->Clear();
             be_clipboard->Data()->AddString("text/plain", "Gr\u00fc\u00dfe aus Lumora");

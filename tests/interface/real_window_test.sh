@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the probe program in a real X server on the SDL backend: clicks and types into its
-# two windows with xdotool, moves and resizes one, copies and pastes through the desktop
-# clipboard, checks that the program saw all of it and drew its square, and keeps a
-# screenshot. Usage: real_window_test.sh PROGRAM OUTPUT_FOLDER
+# two windows with xdotool, renames, moves and resizes them, copies and pastes through the
+# desktop clipboard, checks that the program saw all of it and drew its square, and keeps
+# a screenshot. Usage: real_window_test.sh PROGRAM OUTPUT_FOLDER
 set -euo pipefail
 program=$1
 out=$2
@@ -66,6 +66,11 @@ import -window root "$shot"
 # The first window's content starts at (100, 100); its square covers (10, 10) to (59, 59).
 colour=$(convert "$shot" -format '%[pixel:p{130,130}]' info:)
 outside=$(convert "$shot" -format '%[pixel:p{175,130}]' info:)
+
+# A new title reaches the desktop.
+xdotool key t
+wait_for "titled"
+[ "$(find_window "Lumora renamed")" = "$first" ] || { echo "the renamed window is another one"; exit 1; }
 
 # The desktop clipboard, both ways.
 xdotool key c

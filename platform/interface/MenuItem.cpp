@@ -4,6 +4,7 @@
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Menu.h"
+#include "platform/interface/Window.h"
 
 BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
     : fLabel(label != nullptr ? label : ""), fMessage(message), fShortcut(shortcut),
@@ -14,8 +15,10 @@ BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32
 BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
     : fLabel(submenu != nullptr ? submenu->Name() : ""), fMessage(message), fSubmenu(submenu)
 {
-    if (fSubmenu != nullptr)
+    if (fSubmenu != nullptr) {
         fSubmenu->fSuperitem = this;
+        fSubmenu->ShowMarkedLabel();
+    }
 }
 
 BMenuItem::~BMenuItem() = default;
@@ -23,6 +26,8 @@ BMenuItem::~BMenuItem() = default;
 void BMenuItem::SetLabel(const char* label)
 {
     fLabel = label != nullptr ? label : "";
+    if (fMenu != nullptr)
+        fMenu->ItemChanged(this);
 }
 
 void BMenuItem::SetMessage(BMessage* message)
@@ -43,11 +48,17 @@ void BMenuItem::SetMarked(bool marked)
     fMarked = marked;
     if (fMenu != nullptr && marked)
         fMenu->ItemMarked(this);
+    else if (fMenu != nullptr)
+        fMenu->ItemChanged(this);
 }
 
 void BMenuItem::SetEnabled(bool enabled)
 {
+    if (fEnabled == enabled)
+        return;
     fEnabled = enabled;
+    if (fMenu != nullptr)
+        fMenu->ItemChanged(this);
 }
 
 char BMenuItem::Shortcut(uint32* modifiers) const
@@ -67,10 +78,19 @@ status_t BMenuItem::Invoke()
 {
     if (!fEnabled)
         return B_NOT_ALLOWED;
-    if (fMessage == nullptr || fTarget == nullptr || fTarget->Looper() == nullptr)
+    // Without a target of its own an item aims at the window of the bar it is opened from.
+    BHandler* target = fTarget;
+    if (target == nullptr) {
+        BMenu* root = fMenu;
+        while (root != nullptr && root->Supermenu() != nullptr)
+            root = root->Supermenu();
+        if (root != nullptr)
+            target = root->Window();
+    }
+    if (fMessage == nullptr || target == nullptr || target->Looper() == nullptr)
         return B_BAD_VALUE;
     // Picking an item of a radio list marks it, as a click does.
     if (fMenu != nullptr && fMenu->IsRadioMode())
         SetMarked(true);
-    return fTarget->Looper()->PostMessage(fMessage.get(), fTarget);
+    return target->Looper()->PostMessage(fMessage.get(), target);
 }

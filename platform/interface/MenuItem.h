@@ -11,9 +11,7 @@ class BMessage;
 
 // One item of a menu: a label, a message sent to a target when the item is invoked, a
 // mark, an enabled state, a keyboard shortcut, or a submenu it opens.
-//
-// FIXME: drawing and mouse tracking come with the menu views; this is the model the
-// client code and the windows build on.
+// Its menu draws it and tracks the mouse over it.
 class BMenuItem {
 public:
     // Takes ownership of the message.
@@ -46,7 +44,8 @@ public:
     // The menu holding this item, null while it is in none.
     BMenu* Menu() const { return fMenu; }
 
-    // Posts a copy of the message to the target's looper; B_BAD_VALUE without a message,
+    // Posts a copy of the message to the target's looper, or without a target to the
+    // window of the menu bar the item's menus hang from; B_BAD_VALUE without a message,
     // B_NOT_ALLOWED while disabled, B_BAD_VALUE without a target in a looper.
     virtual status_t Invoke();
 

@@ -6,6 +6,7 @@
 #include "platform/display/DisplayServer.h"
 #include "platform/interface/Cursor.h"
 #include "platform/interface/DisplayClipboard.h"
+#include "platform/interface/MenuBar.h"
 #include "platform/interface/View.h"
 #include "platform/kernel/TypeConstants.h"
 
@@ -308,6 +309,26 @@ bool BWindow::TryShortcut(const char* bytes, uint32 modifiers)
     return true;
 }
 
+bool BWindow::TryMenuShortcut(const char* bytes, uint32 modifiers)
+{
+    if (!(modifiers & B_COMMAND_KEY) || bytes[0] == '\0' || bytes[1] != '\0')
+        return false;
+    uint32 key = uint32(std::tolower(int(uint8(bytes[0]))));
+    std::vector<BView*> pending{fTopView};
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        if (auto* bar = dynamic_cast<BMenuBar*>(view)) {
+            if (!bar->IsHidden() && bar->InvokeShortcut(key, modifiers))
+                return true;
+            continue;
+        }
+        for (int32 i = view->CountChildren() - 1; i >= 0; i--)
+            pending.push_back(view->ChildAt(i));
+    }
+    return false;
+}
+
 // --- Updates.
 
 void BWindow::Invalidate(const BRegion& windowRegion)
@@ -534,7 +555,7 @@ void BWindow::HandleKey(BMessage* message)
     message->FindInt32("modifiers", &modifiers);
     if (message->what == B_KEY_DOWN) {
         // Shortcuts come first; a key no shortcut claims goes to the focus view.
-        if (TryShortcut(bytes, uint32(modifiers)))
+        if (TryMenuShortcut(bytes, uint32(modifiers)) || TryShortcut(bytes, uint32(modifiers)))
             return;
         if (fFocus != nullptr)
             fFocus->KeyDown(bytes, int32(std::strlen(bytes)));

@@ -1,0 +1,122 @@
+#include "platform/interface/TextEditModel.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsContinuationByte(char byte)
+{
+    return (uint8(byte) & 0xc0) == 0x80;
+}
+
+} // namespace
+
+void TextEditModel::SetText(const std::string& text)
+{
+    fText = text;
+    fCaret = fAnchor = 0;
+}
+
+std::string TextEditModel::SelectedText() const
+{
+    return fText.substr(size_t(SelectionStart()), size_t(SelectionEnd() - SelectionStart()));
+}
+
+void TextEditModel::Select(int32 start, int32 end)
+{
+    start = CharacterStart(start);
+    end = CharacterStart(end);
+    if (end < start)
+        std::swap(start, end);
+    fAnchor = start;
+    fCaret = end;
+}
+
+void TextEditModel::MoveCaretTo(int32 offset, Extend extend)
+{
+    fCaret = CharacterStart(offset);
+    if (extend == Extend::No)
+        fAnchor = fCaret;
+}
+
+void TextEditModel::MoveLeft(Extend extend)
+{
+    if (extend == Extend::No && HasSelection())
+        MoveCaretTo(SelectionStart());
+    else
+        MoveCaretTo(PreviousCharacter(fCaret), extend);
+}
+
+void TextEditModel::MoveRight(Extend extend)
+{
+    if (extend == Extend::No && HasSelection())
+        MoveCaretTo(SelectionEnd());
+    else
+        MoveCaretTo(NextCharacter(fCaret), extend);
+}
+
+void TextEditModel::Insert(const std::string& text)
+{
+    DeleteSelection();
+    fText.insert(size_t(fCaret), text);
+    fCaret = fAnchor = CharacterStart(fCaret + int32(text.size()));
+}
+
+void TextEditModel::DeleteSelection()
+{
+    int32 start = SelectionStart();
+    fText.erase(size_t(start), size_t(SelectionEnd() - start));
+    fCaret = fAnchor = start;
+}
+
+void TextEditModel::DeleteBackward()
+{
+    if (!HasSelection())
+        fAnchor = PreviousCharacter(fCaret);
+    DeleteSelection();
+}
+
+void TextEditModel::DeleteForward()
+{
+    if (!HasSelection())
+        fAnchor = NextCharacter(fCaret);
+    DeleteSelection();
+}
+
+int32 TextEditModel::CharacterStart(int32 offset) const
+{
+    offset = std::clamp(offset, 0, Length());
+    while (offset > 0 && offset < Length() && IsContinuationByte(fText[size_t(offset)]))
+        offset--;
+    return offset;
+}
+
+int32 TextEditModel::PreviousCharacter(int32 offset) const
+{
+    offset = CharacterStart(offset);
+    return offset == 0 ? 0 : CharacterStart(offset - 1);
+}
+
+int32 TextEditModel::NextCharacter(int32 offset) const
+{
+    offset = CharacterStart(offset);
+    if (offset >= Length())
+        return Length();
+    offset++;
+    while (offset < Length() && IsContinuationByte(fText[size_t(offset)]))
+        offset++;
+    return offset;
+}
+
+void TextEditModel::TrimPartialCharacter(std::string* text)
+{
+    size_t start = text->size();
+    while (start > 0 && IsContinuationByte((*text)[start - 1]))
+        start--;
+    if (start == 0)
+        return;
+    uint8 lead = uint8((*text)[start - 1]);
+    size_t expected = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    if (text->size() - (start - 1) < expected)
+        text->resize(start - 1);
+}

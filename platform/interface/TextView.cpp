@@ -1,0 +1,541 @@
+#include "platform/interface/TextView.h"
+
+#include "platform/app/Clipboard.h"
+#include "platform/app/Message.h"
+#include "platform/interface/Window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+// Sections: construction, text and selection, clipboard, behaviour and look, layout,
+// drawing, input.
+
+namespace {
+
+const char* const kTextType = "text/plain";
+
+rgb_color SelectionColor(bool focused)
+{
+    return focused ? make_color(176, 206, 250) : make_color(216, 216, 216);
+}
+
+bool ClipboardText(BClipboard* clipboard, std::string* text)
+{
+    const BMessage* data = clipboard->Data();
+    if (data == nullptr)
+        return false;
+    if (data->FindString(kTextType, text) == B_OK)
+        return true;
+    const void* bytes = nullptr;
+    ssize_t size = 0;
+    if (data->FindData(kTextType, B_ANY_TYPE, &bytes, &size) != B_OK)
+        return false;
+    text->assign(static_cast<const char*>(bytes), size_t(size));
+    // Text put there by other programs may carry its terminating zero.
+    while (!text->empty() && text->back() == '\0')
+        text->pop_back();
+    return true;
+}
+
+} // namespace
+
+// --- Construction.
+
+BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode,
+                     uint32 flags)
+    : BTextView(frame, name, textRect, nullptr, nullptr, resizingMode, flags)
+{
+}
+
+BTextView::BTextView(BRect frame, const char* name, BRect textRect, const BFont* font,
+                     const rgb_color* color, uint32 resizingMode, uint32 flags)
+    : BView(frame, name, resizingMode, flags), fTextRect(textRect)
+{
+    SetFont(font != nullptr ? font : be_plain_font);
+    if (color != nullptr)
+        fTextColor = *color;
+}
+
+BTextView::~BTextView() = default;
+
+// --- Text and selection.
+
+void BTextView::SetText(const char* text)
+{
+    SetText(text, text != nullptr ? int32(std::strlen(text)) : 0);
+}
+
+void BTextView::SetText(const char* text, int32 length)
+{
+    std::string value;
+    if (text != nullptr && length > 0)
+        value.assign(text, strnlen(text, size_t(length)));
+    fModel.SetText(value);
+    Changed();
+}
+
+void BTextView::Insert(const char* text)
+{
+    if (text == nullptr)
+        return;
+    fModel.Insert(text);
+    Changed();
+}
+
+void BTextView::Delete()
+{
+    fModel.DeleteSelection();
+    Changed();
+}
+
+void BTextView::Select(int32 start, int32 end)
+{
+    fModel.Select(start, end);
+    fGoalX = -1;
+    Invalidate();
+}
+
+void BTextView::SelectAll()
+{
+    Select(0, TextLength());
+}
+
+void BTextView::GetSelection(int32* start, int32* end) const
+{
+    if (start != nullptr)
+        *start = fModel.SelectionStart();
+    if (end != nullptr)
+        *end = fModel.SelectionEnd();
+}
+
+// --- Clipboard.
+
+void BTextView::Cut(BClipboard* clipboard)
+{
+    if (!fModel.HasSelection())
+        return;
+    Copy(clipboard);
+    if (fEditable)
+        Delete();
+}
+
+void BTextView::Copy(BClipboard* clipboard)
+{
+    if (clipboard == nullptr || !fModel.HasSelection() || !clipboard->Lock())
+        return;
+    clipboard->Clear();
+    clipboard->Data()->AddString(kTextType, fModel.SelectedText());
+    clipboard->Commit();
+    clipboard->Unlock();
+}
+
+void BTextView::Paste(BClipboard* clipboard)
+{
+    if (clipboard == nullptr || !fEditable || !clipboard->Lock())
+        return;
+    std::string text;
+    bool found = ClipboardText(clipboard, &text);
+    clipboard->Unlock();
+    if (!found)
+        return;
+    TextEditModel::TrimPartialCharacter(&text);
+    Insert(text.c_str());
+}
+
+// --- Behaviour and look.
+
+void BTextView::MakeEditable(bool editable)
+{
+    fEditable = editable;
+    Invalidate();
+}
+
+void BTextView::MakeSelectable(bool selectable)
+{
+    fSelectable = selectable;
+    if (!selectable)
+        fModel.MoveCaretTo(fModel.Caret());
+    Invalidate();
+}
+
+void BTextView::SetWordWrap(bool wrap)
+{
+    fWordWrap = wrap;
+    Changed();
+}
+
+void BTextView::SetAlignment(alignment flag)
+{
+    fAlignment = flag;
+    Invalidate();
+}
+
+void BTextView::SetTextRect(BRect rect)
+{
+    fTextRect = rect;
+    Changed();
+}
+
+void BTextView::SetFontAndColor(const BFont* font, uint32 mode, const rgb_color* color)
+{
+    if (font != nullptr)
+        SetFont(font, mode);
+    if (color != nullptr)
+        fTextColor = *color;
+    Changed();
+}
+
+void BTextView::SetFontAndColor(int32, int32, const BFont* font, uint32 mode,
+                                const rgb_color* color)
+{
+    SetFontAndColor(font, mode, color);
+}
+
+void BTextView::GetFontAndColor(BFont* font, rgb_color* color) const
+{
+    if (font != nullptr)
+        GetFont(font);
+    if (color != nullptr)
+        *color = fTextColor;
+}
+
+// --- Layout.
+
+void BTextView::Changed()
+{
+    fLayoutValid = false;
+    fGoalX = -1;
+    Invalidate();
+}
+
+float BTextView::LineHeight() const
+{
+    font_height height;
+    GetFontHeight(&height);
+    return std::ceil(height.ascent + height.descent + height.leading);
+}
+
+int32 BTextView::CountLines() const
+{
+    Layout();
+    return int32(fLines.size());
+}
+
+void BTextView::Layout() const
+{
+    if (fLayoutValid)
+        return;
+    fLines.clear();
+    const std::string& text = fModel.Text();
+    float width = fTextRect.Width() + 1;
+    int32 start = 0;
+    int32 length = fModel.Length();
+    while (true) {
+        int32 end = start;
+        while (end < length && text[size_t(end)] != '\n')
+            end++;
+        if (fWordWrap && width > 0) {
+            // Break the paragraph into lines that fit, after the last space that does.
+            while (StringWidth(text.c_str() + start, end - start) > width) {
+                int32 fit = start;
+                int32 lastBreak = -1;
+                while (fit < end) {
+                    int32 next = fModel.NextCharacter(fit);
+                    if (StringWidth(text.c_str() + start, next - start) > width)
+                        break;
+                    if (text[size_t(fit)] == ' ')
+                        lastBreak = next;
+                    fit = next;
+                }
+                int32 breakAt =
+                    lastBreak > start ? lastBreak : std::max(fit, fModel.NextCharacter(start));
+                if (breakAt >= end)
+                    break;
+                fLines.push_back({start, breakAt});
+                start = breakAt;
+            }
+        }
+        fLines.push_back({start, end});
+        if (end >= length)
+            break;
+        start = end + 1;
+    }
+    fLayoutValid = true;
+}
+
+int32 BTextView::LineOf(int32 offset) const
+{
+    Layout();
+    for (size_t i = 0; i + 1 < fLines.size(); i++) {
+        if (offset < fLines[i + 1].start)
+            return int32(i);
+    }
+    return int32(fLines.size()) - 1;
+}
+
+float BTextView::LineLeft(const Line& line) const
+{
+    if (fAlignment == B_ALIGN_LEFT)
+        return fTextRect.left;
+    float width = StringWidth(Text() + line.start, line.end - line.start);
+    float room = fTextRect.Width() + 1 - width;
+    if (fAlignment == B_ALIGN_RIGHT)
+        return fTextRect.left + room;
+    return std::floor(fTextRect.left + room / 2);
+}
+
+float BTextView::OffsetX(const Line& line, int32 offset) const
+{
+    offset = std::clamp(offset, line.start, line.end);
+    return LineLeft(line) + StringWidth(Text() + line.start, offset - line.start);
+}
+
+int32 BTextView::OffsetInLine(const Line& line, float x) const
+{
+    int32 offset = line.start;
+    float left = OffsetX(line, offset);
+    while (offset < line.end) {
+        int32 next = fModel.NextCharacter(offset);
+        float right = OffsetX(line, next);
+        if (x < (left + right) / 2)
+            return offset;
+        offset = next;
+        left = right;
+    }
+    return line.end;
+}
+
+int32 BTextView::OffsetAt(BPoint point) const
+{
+    Layout();
+    int32 index = int32(std::floor((point.y - fTextRect.top) / LineHeight()));
+    index = std::clamp(index, 0, int32(fLines.size()) - 1);
+    return OffsetInLine(fLines[size_t(index)], point.x);
+}
+
+BPoint BTextView::PointAt(int32 offset, float* height) const
+{
+    int32 index = LineOf(offset);
+    if (height != nullptr)
+        *height = LineHeight();
+    return BPoint(OffsetX(fLines[size_t(index)], offset), fTextRect.top + index * LineHeight());
+}
+
+// --- Drawing.
+
+bool BTextView::ShowsCaret() const
+{
+    return fEditable && IsFocus() && Window() != nullptr && Window()->IsActive() &&
+           !fModel.HasSelection();
+}
+
+void BTextView::Draw(BRect)
+{
+    Layout();
+    font_height height;
+    GetFontHeight(&height);
+    float lineHeight = LineHeight();
+    int32 selectionStart = fModel.SelectionStart();
+    int32 selectionEnd = fModel.SelectionEnd();
+    bool showSelection = fSelectable && fModel.HasSelection();
+    for (size_t i = 0; i < fLines.size(); i++) {
+        const Line& line = fLines[i];
+        float top = fTextRect.top + float(i) * lineHeight;
+        if (showSelection && selectionStart <= line.end && selectionEnd > line.start) {
+            float left = OffsetX(line, selectionStart);
+            float right = OffsetX(line, selectionEnd);
+            // A selected newline shows as a little room after the line.
+            if (selectionEnd > line.end && i + 1 < fLines.size())
+                right += 4;
+            if (right > left) {
+                SetHighColor(SelectionColor(IsFocus()));
+                FillRect(BRect(left, top, right - 1, top + lineHeight - 1));
+            }
+        }
+        SetHighColor(fTextColor);
+        DrawString(Text() + line.start, line.end - line.start,
+                   BPoint(LineLeft(line), top + std::ceil(height.ascent)));
+    }
+    if (ShowsCaret()) {
+        BPoint caret = PointAt(fModel.Caret());
+        SetHighColor(fTextColor);
+        StrokeLine(caret, caret + BPoint(0, lineHeight - 1));
+    }
+}
+
+// --- Input.
+
+uint32 BTextView::CurrentModifiers() const
+{
+    int32 modifiers = 0;
+    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
+        Window()->CurrentMessage()->FindInt32("modifiers", &modifiers);
+    return uint32(modifiers);
+}
+
+void BTextView::MouseDown(BPoint where)
+{
+    if (!fSelectable)
+        return;
+    MakeFocus(true);
+    auto extend =
+        (CurrentModifiers() & B_SHIFT_KEY) ? TextEditModel::Extend::Yes : TextEditModel::Extend::No;
+    fModel.MoveCaretTo(OffsetAt(where), extend);
+    fGoalX = -1;
+    fMouseSelecting = true;
+    Invalidate();
+}
+
+void BTextView::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+    if (!fMouseSelecting)
+        return;
+    int32 offset = OffsetAt(where);
+    if (offset != fModel.Caret()) {
+        fModel.MoveCaretTo(offset, TextEditModel::Extend::Yes);
+        Invalidate();
+    }
+}
+
+void BTextView::MouseUp(BPoint where)
+{
+    if (!fMouseSelecting)
+        return;
+    MouseMoved(where, B_INSIDE_VIEW, nullptr);
+    fMouseSelecting = false;
+}
+
+void BTextView::MoveVertically(int32 lines, TextEditModel::Extend extend)
+{
+    Layout();
+    int32 index = LineOf(fModel.Caret());
+    if (fGoalX < 0)
+        fGoalX = PointAt(fModel.Caret()).x;
+    float goal = fGoalX;
+    int32 target = index + lines;
+    int32 offset;
+    if (target < 0)
+        offset = 0;
+    else if (target >= int32(fLines.size()))
+        offset = TextLength();
+    else
+        offset = OffsetInLine(fLines[size_t(target)], goal);
+    fModel.MoveCaretTo(offset, extend);
+    fGoalX = goal;
+}
+
+void BTextView::KeyDown(const char* bytes, int32 numBytes)
+{
+    if (numBytes <= 0)
+        return;
+    uint32 modifiers = CurrentModifiers();
+    auto extend =
+        (modifiers & B_SHIFT_KEY) ? TextEditModel::Extend::Yes : TextEditModel::Extend::No;
+    uint8 key = uint8(bytes[0]);
+    bool single = numBytes == 1;
+
+    if ((modifiers & B_COMMAND_KEY) && single) {
+        switch (std::tolower(key)) {
+        case 'a':
+            if (fSelectable)
+                SelectAll();
+            return;
+        case 'c':
+            Copy(be_clipboard);
+            return;
+        case 'x':
+            if (fEditable)
+                Cut(be_clipboard);
+            return;
+        case 'v':
+            Paste(be_clipboard);
+            return;
+        default:
+            break;
+        }
+    }
+
+    if (single && key == B_TAB) {
+        BView::KeyDown(bytes, numBytes);
+        return;
+    }
+    if (!fSelectable && !fEditable)
+        return;
+
+    float goalX = fGoalX;
+    fGoalX = -1;
+    if (single) {
+        switch (key) {
+        case B_LEFT_ARROW:
+            fModel.MoveLeft(extend);
+            Invalidate();
+            return;
+        case B_RIGHT_ARROW:
+            fModel.MoveRight(extend);
+            Invalidate();
+            return;
+        case B_UP_ARROW:
+        case B_DOWN_ARROW:
+            fGoalX = goalX;
+            MoveVertically(key == B_UP_ARROW ? -1 : 1, extend);
+            Invalidate();
+            return;
+        case B_HOME:
+        case B_END: {
+            int32 offset;
+            if (modifiers & B_COMMAND_KEY) {
+                offset = key == B_HOME ? 0 : TextLength();
+            } else {
+                const Line& line = fLines[size_t(LineOf(fModel.Caret()))];
+                offset = key == B_HOME ? line.start : line.end;
+            }
+            fModel.MoveCaretTo(offset, extend);
+            Invalidate();
+            return;
+        }
+        case B_BACKSPACE:
+            if (fEditable) {
+                fModel.DeleteBackward();
+                Changed();
+            }
+            return;
+        case B_DELETE:
+            if (fEditable) {
+                fModel.DeleteForward();
+                Changed();
+            }
+            return;
+        case B_ENTER:
+            if (fEditable)
+                Insert("\n");
+            return;
+        default:
+            break;
+        }
+        // The other key bytes and Ctrl combinations type nothing.
+        if (key < B_SPACE || (modifiers & B_COMMAND_KEY))
+            return;
+    }
+    if (fEditable)
+        Insert(std::string(bytes, size_t(numBytes)).c_str());
+}
+
+void BTextView::MakeFocus(bool focused)
+{
+    bool was = IsFocus();
+    BView::MakeFocus(focused);
+    if (was != IsFocus())
+        Invalidate();
+}
+
+void BTextView::WindowActivated(bool)
+{
+    Invalidate();
+}
+
+void BTextView::FrameResized(float, float)
+{
+    Invalidate();
+}

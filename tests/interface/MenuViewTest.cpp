@@ -1,0 +1,294 @@
+#include "platform/app/Message.h"
+#include "platform/interface/MenuBar.h"
+#include "platform/interface/MenuField.h"
+#include "platform/interface/MenuItem.h"
+#include "platform/interface/PopUpMenu.h"
+#include "platform/interface/Window.h"
+#include "tests/interface/MessageRecorder.h"
+#include "tests/support/ViewHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+constexpr uint32 kNew = FourCC(" NEW");
+constexpr uint32 kClose = FourCC("CLOS");
+constexpr uint32 kQuit = FourCC("QUIT");
+constexpr uint32 kSize = FourCC("FSIZ");
+constexpr uint32 kLanguage = FourCC("LULC");
+
+// A window that counts the Size messages its menu items send it.
+class MenuTestWindow : public BWindow
+{
+public:
+    MenuTestWindow() : BWindow(BRect(100, 100, 499, 299), "menus", B_TITLED_WINDOW, 0) {}
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == kSize)
+            sizes++;
+        else
+            BWindow::MessageReceived(message);
+    }
+    std::atomic<int32> sizes{0};
+};
+
+BMenuItem* LanguageItem(const char* label, int32 language)
+{
+    auto* message = new BMessage(kLanguage);
+    message->AddInt32("langid", language);
+    return new BMenuItem(label, message);
+}
+
+// An editor-like window: a menu bar with File and Size, and a language field.
+class MenuViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fRecorder = new MessageRecorder();
+        fWindow = new MenuTestWindow();
+        auto* backdrop = new BView(fWindow->Bounds(), "backdrop", B_FOLLOW_ALL, B_WILL_DRAW);
+        backdrop->SetViewColor(224, 224, 224);
+        fWindow->AddChild(backdrop);
+
+        fBar = new BMenuBar(BRect(0, 0, 20, 20), "menubar");
+        fFile = new BMenu("File", B_ITEMS_IN_COLUMN);
+        fFile->AddItem(new BMenuItem("New", new BMessage(kNew), 'N'));
+        fFile->AddItem(new BMenuItem("Close", new BMessage(kClose), 'W'));
+        fFile->AddSeparatorItem();
+        fFile->AddItem(new BMenuItem("Quit", new BMessage(kQuit), 'Q'));
+        for (int32 i = 0; i < fFile->CountItems(); i++)
+            fFile->ItemAt(i)->SetTarget(fRecorder);
+        fBar->AddItem(fFile);
+        fSizes = new BMenu("Size", B_ITEMS_IN_COLUMN);
+        for (int32 size : {9, 10, 12}) {
+            auto* message = new BMessage(kSize);
+            message->AddInt32("fontsize", size);
+            fSizes->AddItem(new BMenuItem(std::to_string(size).c_str(), message));
+        }
+        fBar->AddItem(fSizes);
+        fFile->ItemAt(1)->SetEnabled(false);
+        backdrop->AddChild(fBar);
+
+        fPopUp = new BPopUpMenu("");
+        fPopUp->AddItem(LanguageItem("English", 0x656E6700));
+        fPopUp->AddItem(LanguageItem("Deutsch", 0x64657500));
+        fPopUp->AddItem(LanguageItem("Fran\xC3\xA7"
+                                     "ais",
+                                     0x66726100));
+        for (int32 i = 0; i < fPopUp->CountItems(); i++)
+            fPopUp->ItemAt(i)->SetTarget(fRecorder);
+        fPopUp->ItemAt(0)->SetMarked(true);
+        fField = new BMenuField(BRect(10, 90, 200, 105), "languages", "temp", fPopUp);
+        backdrop->AddChild(fField);
+        fWindow->Show();
+        fHarness.WaitUntilIdle();
+    }
+
+    void TearDown() override
+    {
+        fHarness.QuitAll();
+        fRecorder->Lock();
+        fRecorder->Quit();
+    }
+
+    // The window an open menu shows in, null while it is closed.
+    BWindow* MenuWindowOf(BMenu* menu)
+    {
+        fHarness.WaitUntilIdle();
+        EXPECT_TRUE(fWindow->Lock());
+        BWindow* window = menu->Window();
+        fWindow->Unlock();
+        return window;
+    }
+
+    BPoint ItemCentre(BMenu* menu, int32 index)
+    {
+        BRect frame = menu->ItemFrame(index);
+        return BPoint(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2);
+    }
+
+    std::string FieldLabel()
+    {
+        EXPECT_TRUE(fWindow->Lock());
+        std::string label = fField->MenuBar()->ItemAt(0)->Label();
+        fWindow->Unlock();
+        return label;
+    }
+
+    ViewHarness fHarness;
+    MessageRecorder* fRecorder = nullptr;
+    MenuTestWindow* fWindow = nullptr;
+    BMenuBar* fBar = nullptr;
+    BMenu* fFile = nullptr;
+    BMenu* fSizes = nullptr;
+    BPopUpMenu* fPopUp = nullptr;
+    BMenuField* fField = nullptr;
+};
+
+} // namespace
+
+TEST_F(MenuViewTest, TheBarFitsItsItemsAndAClickOnATitleOpensItsMenuBelowIt)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(fBar->Bounds().Width(), fWindow->Bounds().Width()) << "the parent's width";
+    EXPECT_GT(fBar->Bounds().Height(), 10);
+    EXPECT_LT(fBar->Bounds().Height(), 30);
+    BPoint title = ItemCentre(fBar, 0);
+    BPoint below =
+        fBar->ConvertToScreen(BPoint(fBar->ItemFrame(0).left, fBar->Bounds().bottom + 1));
+    fWindow->Unlock();
+    EXPECT_EQ(MenuWindowOf(fFile), nullptr);
+
+    fHarness.Click(fBar, title);
+    BWindow* menuWindow = MenuWindowOf(fFile);
+    ASSERT_NE(menuWindow, nullptr);
+    ASSERT_TRUE(menuWindow->Lock());
+    EXPECT_EQ(menuWindow->Frame().LeftTop(), below);
+    EXPECT_TRUE(fBar->IsOpen());
+    menuWindow->Unlock();
+    fHarness.SavePng(menuWindow, std::string(::testing::TempDir()) + "/file-menu.png");
+
+    // A disabled item does nothing and leaves the menu open; an enabled one is chosen.
+    fHarness.Click(fFile, ItemCentre(fFile, 1));
+    EXPECT_EQ(MenuWindowOf(fFile), menuWindow);
+    fHarness.Click(fFile, ItemCentre(fFile, 0));
+    EXPECT_EQ(MenuWindowOf(fFile), nullptr);
+    ASSERT_EQ(fRecorder->WaitFor(1), 1u);
+    EXPECT_EQ(fRecorder->Whats(), std::vector<uint32>{kNew});
+
+    // A second click on the title closes the menu again.
+    fHarness.Click(fBar, title);
+    ASSERT_NE(MenuWindowOf(fFile), nullptr);
+    fHarness.Click(fBar, title);
+    EXPECT_EQ(MenuWindowOf(fFile), nullptr);
+    EXPECT_EQ(fRecorder->Count(), 1u);
+}
+
+TEST_F(MenuViewTest, HoldingTheButtonAndReleasingOverAnItemChoosesIt)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    BPoint title = fHarness.ScreenPoint(fBar, ItemCentre(fBar, 1));
+    fWindow->Unlock();
+    fHarness.MouseDownOnScreen(title);
+    ASSERT_NE(MenuWindowOf(fSizes), nullptr);
+    BPoint twelve = fHarness.ScreenPoint(fSizes, ItemCentre(fSizes, 2));
+    fHarness.MoveMouseOnScreen(twelve);
+    fHarness.MouseUpOnScreen(twelve);
+    EXPECT_EQ(MenuWindowOf(fSizes), nullptr);
+    EXPECT_EQ(fWindow->sizes.load(), 1) << "an item without a target goes to the window";
+}
+
+TEST_F(MenuViewTest, TheKeyboardMovesThroughAnOpenMenuAndEscapeClosesIt)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    fBar->OpenMenu(0, true);
+    fWindow->Unlock();
+    ASSERT_NE(MenuWindowOf(fFile), nullptr);
+    fHarness.PressKey(B_ESCAPE);
+    EXPECT_EQ(MenuWindowOf(fFile), nullptr);
+
+    ASSERT_TRUE(fWindow->Lock());
+    fBar->OpenMenu(0, true);
+    fWindow->Unlock();
+    ASSERT_NE(MenuWindowOf(fFile), nullptr);
+    fHarness.PressKey(B_RIGHT_ARROW); // to the Size menu
+    ASSERT_NE(MenuWindowOf(fSizes), nullptr);
+    EXPECT_EQ(MenuWindowOf(fFile), nullptr);
+    fHarness.PressKey(B_DOWN_ARROW); // from 9 to 10
+    fHarness.PressKey(B_ENTER);
+    EXPECT_EQ(MenuWindowOf(fSizes), nullptr);
+    EXPECT_EQ(fWindow->sizes.load(), 1);
+
+    // Up from the first item wraps round past the separator to Quit; Enter on the
+    // disabled Close item does nothing.
+    ASSERT_TRUE(fWindow->Lock());
+    fBar->OpenMenu(0, true);
+    fWindow->Unlock();
+    fHarness.PressKey(B_DOWN_ARROW);
+    fHarness.PressKey(B_ENTER);
+    ASSERT_NE(MenuWindowOf(fFile), nullptr);
+    fHarness.PressKey(B_DOWN_ARROW);
+    fHarness.PressKey(B_ENTER);
+    EXPECT_EQ(MenuWindowOf(fFile), nullptr);
+    ASSERT_EQ(fRecorder->WaitFor(1), 1u);
+    EXPECT_EQ(fRecorder->Whats(), std::vector<uint32>{kQuit});
+}
+
+TEST_F(MenuViewTest, ShortcutsFireFromTheWindowWithCtrlUnlessTheItemIsDisabled)
+{
+    fHarness.PressKey("n", B_COMMAND_KEY);
+    fHarness.PressKey("w", B_COMMAND_KEY);               // Close is disabled
+    fHarness.PressKey("n");                              // without Ctrl: no shortcut
+    fHarness.PressKey("N", B_COMMAND_KEY | B_SHIFT_KEY); // Shift is not part of it
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(fRecorder->Whats(), std::vector<uint32>{kNew});
+    ASSERT_TRUE(fWindow->Lock());
+    fFile->ItemAt(1)->SetEnabled(true);
+    fWindow->Unlock();
+    fHarness.PressKey("w", B_COMMAND_KEY);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(fRecorder->Whats(), (std::vector<uint32>{kNew, kClose}));
+}
+
+TEST_F(MenuViewTest, APopUpFieldPicksByMouseAndByKeyboardAndItsLabelFollowsTheMark)
+{
+    EXPECT_EQ(FieldLabel(), "English");
+    // Relabel the field as the settings window does.
+    ASSERT_TRUE(fWindow->Lock());
+    fField->SetLabel("Language:");
+    fField->SetDivider(fField->StringWidth("Language:") + 10);
+    fField->ResizeTo(fField->MenuBar()->Frame().Width() + fField->Divider() + 10,
+                     fField->Bounds().Height());
+    EXPECT_EQ(fField->MenuBar()->Frame().left, fField->Divider());
+    float englishWidth = fField->MenuBar()->Frame().Width();
+    fWindow->Unlock();
+
+    fHarness.Click(fField->MenuBar(), BPoint(5, 5));
+    ASSERT_NE(MenuWindowOf(fPopUp), nullptr);
+    fHarness.Click(fPopUp, ItemCentre(fPopUp, 2));
+    EXPECT_EQ(MenuWindowOf(fPopUp), nullptr);
+    EXPECT_EQ(FieldLabel(), "Fran\xC3\xA7"
+                            "ais");
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_NE(fField->MenuBar()->Frame().Width(), englishWidth) << "the box fits its label";
+    EXPECT_TRUE(fPopUp->ItemAt(2)->IsMarked());
+    EXPECT_FALSE(fPopUp->ItemAt(0)->IsMarked());
+    fField->MakeFocus(true);
+    fWindow->Unlock();
+
+    // By keyboard: the menu opens on the marked item; up moves to Deutsch.
+    fHarness.PressKey(B_SPACE);
+    ASSERT_NE(MenuWindowOf(fPopUp), nullptr);
+    fHarness.PressKey(B_UP_ARROW);
+    fHarness.PressKey(B_ENTER);
+    EXPECT_EQ(MenuWindowOf(fPopUp), nullptr);
+    EXPECT_EQ(FieldLabel(), "Deutsch");
+
+    ASSERT_EQ(fRecorder->WaitFor(2), 2u);
+    int32 language = 0;
+    EXPECT_EQ(fRecorder->At(0).what, kLanguage);
+    EXPECT_EQ(fRecorder->At(0).FindInt32("langid", &language), B_OK);
+    EXPECT_EQ(language, 0x66726100);
+    EXPECT_EQ(fRecorder->At(1).FindInt32("langid", &language), B_OK);
+    EXPECT_EQ(language, 0x64657500);
+    // The keyboard focus came back to the field's window.
+    fHarness.PressKey(B_DOWN_ARROW);
+    EXPECT_NE(MenuWindowOf(fPopUp), nullptr);
+    fHarness.PressKey(B_ESCAPE);
+    EXPECT_EQ(MenuWindowOf(fPopUp), nullptr);
+    EXPECT_EQ(fRecorder->Count(), 2u) << "Escape chooses nothing";
+}
+
+TEST_F(MenuViewTest, ClosingTheWindowWithAMenuOpenTakesTheMenuWindowAlong)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    fBar->OpenMenu(1, false);
+    fWindow->Unlock();
+    ASSERT_NE(MenuWindowOf(fSizes), nullptr);
+    ASSERT_TRUE(fWindow->Lock());
+    fWindow->Quit();
+    fHarness.WaitUntilIdle();
+}

@@ -1,0 +1,251 @@
+#include "platform/interface/TextView.h"
+#include "platform/app/Application.h"
+#include "platform/app/Clipboard.h"
+#include "platform/app/Message.h"
+#include "platform/interface/Window.h"
+#include "tests/support/ViewHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with a multi-line field (as the find window has) and a one-line field.
+class TextViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The application object brings the system clipboard.
+        fHarness.StartApplication([] { return new BApplication("application/x-vnd.lumora-test"); });
+        fWindow = new BWindow(BRect(100, 100, 399, 299), "text", B_TITLED_WINDOW, 0);
+        fField = new BTextView(BRect(1, 1, 198, 145), "findtext", BRect(1, 1, 193, 140),
+                               B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE);
+        fLine = new BTextView(BRect(1, 150, 198, 170), "line", BRect(0, 0, 197, 20),
+                              B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+        fWindow->AddChild(fField);
+        fWindow->AddChild(fLine);
+        fField->MakeFocus(true);
+        fWindow->Show();
+        fHarness.WaitUntilIdle();
+    }
+
+    void TearDown() override { fHarness.QuitAll(); }
+
+    std::string FieldText()
+    {
+        EXPECT_TRUE(fWindow->Lock());
+        std::string text = fField->Text();
+        fWindow->Unlock();
+        return text;
+    }
+
+    std::pair<int32, int32> Selection(BTextView* view)
+    {
+        int32 start = -1, end = -1;
+        EXPECT_TRUE(fWindow->Lock());
+        view->GetSelection(&start, &end);
+        fWindow->Unlock();
+        return {start, end};
+    }
+
+    ViewHarness fHarness;
+    BWindow* fWindow = nullptr;
+    BTextView* fField = nullptr;
+    BTextView* fLine = nullptr;
+};
+
+const std::string kGreek = "\xCE\xB1\xCE\xB2\xCE\xB3"; // αβγ
+
+} // namespace
+
+TEST_F(TextViewTest, TypedUtf8TextGoesInAtTheCaretAndBackspaceRemovesWholeCharacters)
+{
+    fHarness.Type("ab");
+    fHarness.PressKey("\xC3\xA9"); // é as one key
+    fHarness.PressKey("\xF0\x9F\x98\x80");
+    fHarness.PressKey(B_LEFT_ARROW);
+    fHarness.PressKey(B_LEFT_ARROW);
+    fHarness.PressKey("Z");
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(FieldText(), "abZ\xC3\xA9\xF0\x9F\x98\x80");
+    fHarness.PressKey(B_END);
+    fHarness.PressKey(B_BACKSPACE);
+    fHarness.PressKey(B_HOME);
+    fHarness.PressKey(B_DELETE);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(FieldText(), "bZ\xC3\xA9");
+    // Keys that are not characters type nothing.
+    fHarness.PressKey(B_ESCAPE);
+    fHarness.PressKey(B_PAGE_DOWN);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(FieldText(), "bZ\xC3\xA9");
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(fField->TextLength(), 4);
+    fWindow->Unlock();
+}
+
+TEST_F(TextViewTest, EnterStartsANewLineAndUpAndDownKeepTheColumn)
+{
+    fHarness.Type("first");
+    fHarness.PressKey(B_ENTER);
+    fHarness.Type("2nd line");
+    fHarness.PressKey(B_UP_ARROW);
+    fHarness.PressKey("!");
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(FieldText(), "first!\n2nd line");
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(fField->CountLines(), 2);
+    fWindow->Unlock();
+    fHarness.PressKey(B_DOWN_ARROW);
+    fHarness.PressKey(B_DOWN_ARROW); // past the last line: the end
+    fHarness.PressKey("?");
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(FieldText(), "first!\n2nd line?");
+}
+
+TEST_F(TextViewTest, ShiftWithArrowsHomeAndEndSelectsAndCtrlASelectsAll)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    fField->SetText(("x" + kGreek + "y").c_str());
+    fWindow->Unlock();
+    fHarness.PressKey(B_RIGHT_ARROW);
+    fHarness.PressKey(B_RIGHT_ARROW, B_SHIFT_KEY);
+    fHarness.PressKey(B_RIGHT_ARROW, B_SHIFT_KEY);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(Selection(fField), std::make_pair(1, 5)) << "two two-byte characters";
+    fHarness.PressKey(B_END, B_SHIFT_KEY);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(Selection(fField), std::make_pair(1, 8));
+    fHarness.PressKey("a", B_COMMAND_KEY);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(Selection(fField), std::make_pair(0, 8));
+    fHarness.Type("new");
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(FieldText(), "new") << "typing replaces the selection";
+}
+
+TEST_F(TextViewTest, CutCopyAndPasteGoThroughTheSystemClipboard)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    fField->SetText(("one " + kGreek + " three").c_str());
+    fField->Select(4, 10);
+    fWindow->Unlock();
+    fHarness.PressKey("c", B_COMMAND_KEY);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(be_clipboard->Lock());
+    std::string held;
+    EXPECT_EQ(be_clipboard->Data()->FindString("text/plain", &held), B_OK);
+    be_clipboard->Unlock();
+    EXPECT_EQ(held, kGreek);
+
+    fHarness.PressKey("x", B_COMMAND_KEY);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(FieldText(), "one  three");
+
+    // Paste into the other field, at its caret, through the keyboard.
+    ASSERT_TRUE(fWindow->Lock());
+    fLine->SetText("[]");
+    fLine->Select(1, 1);
+    fLine->MakeFocus(true);
+    fWindow->Unlock();
+    fHarness.PressKey("v", B_COMMAND_KEY);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(std::string(fLine->Text()), "[" + kGreek + "]");
+    fWindow->Unlock();
+}
+
+TEST_F(TextViewTest, APrivateClipboardKeepsItsOwnTextApartFromTheSystemOne)
+{
+    BClipboard privateClipboard("tmpclipboard", false);
+    ASSERT_TRUE(be_clipboard->Lock());
+    be_clipboard->Clear();
+    be_clipboard->Data()->AddString("text/plain", "system");
+    be_clipboard->Commit();
+    be_clipboard->Unlock();
+
+    ASSERT_TRUE(fWindow->Lock());
+    fField->SetText(kGreek.c_str());
+    fField->SelectAll();
+    fField->Copy(&privateClipboard);
+    fField->Select(0, 0);
+    fField->Paste(&privateClipboard);
+    EXPECT_EQ(std::string(fField->Text()), kGreek + kGreek);
+    fField->Paste(be_clipboard);
+    EXPECT_EQ(std::string(fField->Text()), kGreek + "system" + kGreek);
+    // A field that is not editable copies but neither cuts nor pastes.
+    fField->MakeEditable(false);
+    fField->SelectAll();
+    fField->Cut(&privateClipboard);
+    fField->Paste(be_clipboard);
+    EXPECT_EQ(std::string(fField->Text()), kGreek + "system" + kGreek);
+    fWindow->Unlock();
+    ASSERT_TRUE(privateClipboard.Lock());
+    std::string held;
+    privateClipboard.Data()->FindString("text/plain", &held);
+    privateClipboard.Unlock();
+    EXPECT_EQ(held, kGreek + "system" + kGreek);
+}
+
+TEST_F(TextViewTest, DraggingTheMouseSelectsAndAClickPlacesTheCaret)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    fLine->SetText("hello world");
+    BPoint start = fLine->PointAt(0);
+    BPoint fifth = fLine->PointAt(5);
+    BPoint end = fLine->PointAt(11);
+    fWindow->Unlock();
+    float mid = start.y + 5;
+    BPoint from = fHarness.ScreenPoint(fLine, BPoint(fifth.x + 1, mid));
+    BPoint to = fHarness.ScreenPoint(fLine, BPoint(end.x + 20, mid));
+    fHarness.MouseDownOnScreen(from);
+    fHarness.MoveMouseOnScreen(to);
+    fHarness.MouseUpOnScreen(to);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(Selection(fLine), std::make_pair(5, 11));
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_TRUE(fLine->IsFocus()) << "a click gives the field the focus";
+    fWindow->Unlock();
+
+    fHarness.Click(fLine, BPoint(start.x, mid));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(Selection(fLine), std::make_pair(0, 0));
+}
+
+TEST_F(TextViewTest, ANonSelectableLabelTakesNoClickAndCentredTextSitsInTheMiddle)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    fLine->MakeEditable(false);
+    fLine->MakeSelectable(false);
+    fLine->SetViewColor(224, 224, 224);
+    fLine->SetText("label");
+    fLine->SetAlignment(B_ALIGN_CENTER);
+    BPoint left = fLine->PointAt(0);
+    BPoint right = fLine->PointAt(5);
+    fWindow->Unlock();
+    EXPECT_NEAR(left.x - 0, 197 - right.x, 1.5) << "as much room left as right";
+    fHarness.Click(fLine, BPoint(100, 5));
+    fHarness.PressKey("z");
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_FALSE(fLine->IsFocus());
+    EXPECT_STREQ(fLine->Text(), "label");
+    fWindow->Unlock();
+    // Nothing is drawn left of the centred text.
+    for (int32 x = 0; x < int32(left.x) - 1; x++)
+        EXPECT_EQ(fHarness.ColorAt(fLine, BPoint(x, 8)), make_color(224, 224, 224)) << x;
+}
+
+TEST_F(TextViewTest, LongTextWrapsAtSpacesWithinTheTextRectangle)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    fField->SetText("one two three four five six seven eight nine ten eleven twelve thirteen");
+    int32 lines = fField->CountLines();
+    BRect rect = fField->TextRect();
+    for (int32 offset = 0; offset <= fField->TextLength(); offset++)
+        EXPECT_LE(fField->PointAt(offset).x, rect.right + 1) << offset;
+    fField->SetWordWrap(false);
+    EXPECT_EQ(fField->CountLines(), 1);
+    fWindow->Unlock();
+    EXPECT_GT(lines, 1);
+}

@@ -5,6 +5,7 @@
 #include "platform/app/Roster.h"
 #include "platform/kernel/Time.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempTree.h"
 
@@ -21,86 +22,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-constexpr bigtime_t kPatience = 30 * 1000000;
-
-std::vector<std::string> ReadLines(const std::string& path)
-{
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-bool HasLine(const std::string& path, const std::string& wanted)
-{
-    for (const std::string& line : ReadLines(path)) {
-        if (line == wanted)
-            return true;
-    }
-    return false;
-}
-
-// Waits for a line in a log, as long as a slow machine may need.
-bool WaitForLine(const std::string& path, const std::string& wanted)
-{
-    const bigtime_t deadline = system_time() + kPatience;
-    while (system_time() < deadline) {
-        if (HasLine(path, wanted))
-            return true;
-        snooze(10000);
-    }
-    return false;
-}
-
-// A program running beside the test; killed if the test leaves it running.
-class Child
-{
-public:
-    explicit Child(const std::vector<std::string>& arguments)
-    {
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&fPid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-            fPid = -1;
-    }
-    ~Child()
-    {
-        if (fPid > 0) {
-            kill(fPid, SIGKILL);
-            waitpid(fPid, nullptr, 0);
-        }
-    }
-
-    bool Started() const { return fPid > 0; }
-
-    // The exit code, or -1 when the program did not end in time or was killed.
-    int WaitForExit()
-    {
-        const bigtime_t deadline = system_time() + kPatience;
-        while (fPid > 0 && system_time() < deadline) {
-            int status = 0;
-            pid_t done = waitpid(fPid, &status, WNOHANG);
-            if (done == fPid) {
-                fPid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            snooze(10000);
-        }
-        return -1;
-    }
-
-    bool IsRunning() const { return fPid > 0 && waitpid(fPid, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t fPid = -1;
-};
 
 void Emit(const std::vector<std::string>& body)
 {
@@ -126,12 +48,12 @@ protected:
     }
 
     // Starts a listener and waits until it is ready to hear broadcasts.
-    std::unique_ptr<Child> StartListener(const std::string& program, const std::string& log,
+    std::unique_ptr<ChildProcess> StartListener(const std::string& program, const std::string& log,
                                          const std::vector<std::string>& files = {})
     {
         std::vector<std::string> arguments = {program, log, "listen"};
         arguments.insert(arguments.end(), files.begin(), files.end());
-        auto child = std::make_unique<Child>(arguments);
+        auto child = std::make_unique<ChildProcess>(arguments);
         EXPECT_TRUE(child->Started());
         EXPECT_TRUE(WaitForLine(log, "ready")) << program;
         return child;
@@ -149,7 +71,7 @@ TEST_F(BusTest, BroadcastFromOneApplicationReachesOthersAndItself)
     const std::string senderLog = fTree.Path("sender.log");
     auto listener = StartListener(LUMORA_BUS_TEST_APP, listenerLog);
 
-    Child sender({LUMORA_BUS_TEST_APP, senderLog, "broadcast"});
+    ChildProcess sender({LUMORA_BUS_TEST_APP, senderLog, "broadcast"});
     EXPECT_EQ(sender.WaitForExit(), 0);
     EXPECT_EQ(ReadLines(senderLog), (std::vector<std::string>{"ready", kFullBroadcast, "exit"}))
         << "the sender hears its own broadcast";
@@ -221,13 +143,13 @@ TEST_F(BusTest, SecondLaunchOfASingleLaunchApplicationHandsItsFilesToTheFirst)
         << "launch files come first, in one message";
 
     const std::string odd = fTree.Path("Wörterbuch 100%#?.dict");
-    Child second({LUMORA_BUS_SINGLE_APP, secondLog, "listen", odd, "/tmp/other.dict"});
+    ChildProcess second({LUMORA_BUS_SINGLE_APP, secondLog, "listen", odd, "/tmp/other.dict"});
     EXPECT_EQ(second.WaitForExit(), 0);
     EXPECT_EQ(ReadLines(secondLog), (std::vector<std::string>{"exit"}))
         << "the second launch never runs";
     EXPECT_TRUE(WaitForLine(firstLog, "refs " + odd + " /tmp/other.dict"));
 
-    Child third({LUMORA_BUS_SINGLE_APP, thirdLog, "listen"});
+    ChildProcess third({LUMORA_BUS_SINGLE_APP, thirdLog, "listen"});
     EXPECT_EQ(third.WaitForExit(), 0);
     EXPECT_EQ(ReadLines(thirdLog), (std::vector<std::string>{"exit"}));
 

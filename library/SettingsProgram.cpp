@@ -1,0 +1,48 @@
+// lumora.so run as a program: the language settings tool. The file is a shared object
+// with a program interpreter and an entry point of its own, so `./lumora.so` starts it,
+// as the C library's own shared object runs as a program. The dynamic loader maps the
+// file and its libraries and jumps to the entry point with the process's first stack;
+// the C library's start routine then runs this file's initialisers, as it does for any
+// program, and calls the program's main.
+
+#include "library/LumoraSetApp.h"
+
+extern "C" {
+
+// The loader that maps the file when it is run.
+[[gnu::section(".interp"), gnu::used]] const char lumora_interpreter[] =
+    LUMORA_PROGRAM_INTERPRETER;
+
+[[gnu::used]] int LumoraSettingsMain(int argc, char** argv, char** environment);
+
+} // extern "C"
+
+int LumoraSettingsMain(int argc, char** argv, char**)
+{
+    auto* application = new LumoraSetApp();
+    application->SetArguments(argc, argv);
+    application->Run();
+    delete application;
+    return 0;
+}
+
+// The entry point proper, as every program's start code does it on x86-64: argc, argv and
+// the loader's finaliser (in rdx) go to the C library's start routine, with no
+// initialiser of our own, so that it runs the file's own.
+asm(".text\n"
+    ".globl lumora_settings_entry\n"
+    ".hidden lumora_settings_entry\n"
+    ".type lumora_settings_entry, @function\n"
+    "lumora_settings_entry:\n"
+    "    xor %ebp, %ebp\n"
+    "    mov %rdx, %r9\n"
+    "    pop %rsi\n"
+    "    mov %rsp, %rdx\n"
+    "    and $-16, %rsp\n"
+    "    push %rax\n"
+    "    push %rsp\n"
+    "    xor %r8d, %r8d\n"
+    "    xor %ecx, %ecx\n"
+    "    lea LumoraSettingsMain(%rip), %rdi\n"
+    "    call *__libc_start_main@GOTPCREL(%rip)\n"
+    "    hlt\n");

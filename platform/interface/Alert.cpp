@@ -1,5 +1,6 @@
 #include "platform/interface/Alert.h"
 
+#include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/Screen.h"
@@ -225,6 +226,9 @@ void BAlert::MessageReceived(BMessage* message)
 
 bool BAlert::QuitRequested()
 {
+    // The application asking as it quits is told yes; Go then answers -1.
+    if (CurrentMessage() == nullptr || CurrentMessage()->what != B_QUIT_REQUESTED)
+        return true;
     for (int32 i = 0; i < CountButtons(); i++) {
         if (fShortcuts[size_t(i)] == B_ESCAPE) {
             Press(i);

@@ -30,7 +30,8 @@ enum button_width {
 // Go shows the alert, waits until a button is pressed and returns its index; the alert
 // deletes itself. It blocks the calling thread, so call it from a thread that no window
 // needs meanwhile (the application's). Closing the alert counts as its Escape button, and
-// an alert without one cannot be closed but by a button.
+// an alert without one cannot be closed but by a button. An alert quit from elsewhere (the
+// application ending) answers -1.
 class BAlert : public BWindow
 {
 public:

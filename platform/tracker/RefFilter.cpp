@@ -1,0 +1,3 @@
+#include "platform/tracker/RefFilter.h"
+
+BRefFilter::~BRefFilter() = default;

@@ -3,6 +3,7 @@
 #include "platform/app/Message.h"
 #include "platform/display/DisplayServer.h"
 #include "platform/interface/Window.h"
+#include "platform/kernel/TypeConstants.h"
 
 #include <algorithm>
 #include <cstring>
@@ -577,6 +578,8 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool)
         for (BView* view : views)
             states.push_back({view->fHighColor, view->fLowColor, view->fDrawingMode,
                               view->fPenSize, view->fPen, view->fFont});
+        if (fTracking)
+            HideTracking();
         fWindow->UpdateIfNeeded();
         std::vector<BView*> after;
         fWindow->fTopView->CollectTree(after);
@@ -591,23 +594,66 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool)
             view->fPen = states[i].pen;
             view->fFont = states[i].font;
         }
-        fWindow->Flush();
     }
     PointerState pointer = DisplayServer::Default().Pointer();
+    BPoint where = ConvertFromScreen(BPoint(pointer.x, pointer.y));
+    if (fTracking)
+        MoveTracking(where);
+    if (fWindow != nullptr)
+        fWindow->Flush();
     if (location != nullptr)
-        *location = ConvertFromScreen(BPoint(pointer.x, pointer.y));
+        *location = where;
     if (buttons != nullptr)
         *buttons = pointer.buttons;
 }
 
 void BView::BeginRectTracking(BRect rect, uint32 how)
 {
+    if (fTracking)
+        EndRectTracking();
+    PointerState pointer = DisplayServer::Default().Pointer();
     fTracking = true;
-    fTrackingRect = rect;
     fTrackingMode = how;
+    fTrackingStartRect = rect;
+    fTrackingStart = ConvertFromScreen(BPoint(pointer.x, pointer.y));
+    // Called for a click, the outline moves from where the click was, wherever the
+    // pointer has gone since.
+    const BMessage* message = fWindow != nullptr ? fWindow->CurrentMessage() : nullptr;
+    const void* data = nullptr;
+    ssize_t size = 0;
+    if (message != nullptr && (message->what == B_MOUSE_DOWN || message->what == B_MOUSE_MOVED) &&
+        message->FindData("where", B_POINT_TYPE, &data, &size) == B_OK &&
+        size == sizeof(float) * 2) {
+        const float* where = static_cast<const float*>(data);
+        fTrackingStart = ConvertFromWindow(BPoint(where[0], where[1]));
+    }
+    MoveTracking(fTrackingStart);
+    if (fWindow != nullptr)
+        fWindow->Flush();
 }
 
 void BView::EndRectTracking()
 {
+    if (!fTracking)
+        return;
+    HideTracking();
     fTracking = false;
+    if (fWindow != nullptr)
+        fWindow->Flush();
+}
+
+void BView::MoveTracking(BPoint pointer)
+{
+    BRect rect = fTrackingStartRect;
+    if (fTrackingMode == B_TRACK_RECT_CORNER) {
+        rect.right = pointer.x;
+        rect.bottom = pointer.y;
+        // A corner dragged past the opposite one still gives a rectangle.
+        rect = BRect(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                     std::max(rect.left, rect.right), std::max(rect.top, rect.bottom));
+    } else {
+        rect.OffsetBy(pointer.x - fTrackingStart.x, pointer.y - fTrackingStart.y);
+    }
+    HideTracking();
+    ShowTracking(rect);
 }

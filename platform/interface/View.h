@@ -15,6 +15,7 @@ class BBitmap;
 class BMessage;
 class BScrollView;
 class BWindow;
+class DisplaySurface;
 
 // A rectangle of a window that draws itself and takes input, with child views inside it.
 //
@@ -176,11 +177,14 @@ public:
     // and what it invalidated is redrawn; the views' colours, pens and fonts are the
     // loop's again afterwards.
     void GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue = true);
-    // Starts showing a rectangle that follows the pointer (B_TRACK_WHOLE_RECT) or whose
-    // right-bottom corner does (B_TRACK_RECT_CORNER), until EndRectTracking.
+    // Shows the outline of a rectangle (in the view's coordinates, inverting the pixels
+    // under it) that follows the pointer (B_TRACK_WHOLE_RECT) or whose right-bottom corner
+    // does (B_TRACK_RECT_CORNER), moved each time GetMouse looks at the pointer, until
+    // EndRectTracking puts the pixels back.
     void BeginRectTracking(BRect rect, uint32 how = B_TRACK_WHOLE_RECT);
     void EndRectTracking();
     bool IsRectTracking() const { return fTracking; }
+    // Where the outline is now, in the view's coordinates.
     BRect TrackingRect() const { return fTrackingRect; }
 
 private:
@@ -207,6 +211,11 @@ private:
     void PaintWith(const clipping_rect& extent,
                    const std::function<void(struct _cairo*)>& paint) const;
     void FillPixels(const BRegion& pixels, const pattern& fill) const;
+    // Rectangle tracking (ViewDrawing.cpp): draws the outline at the rectangle and puts
+    // back what lay under it.
+    void ShowTracking(BRect rect);
+    void HideTracking();
+    void MoveTracking(BPoint pointer);
     // The window offset in whole pixels, for regions kept in view coordinates.
     void PixelOffset(int32* dx, int32* dy) const;
 
@@ -235,5 +244,10 @@ private:
 
     bool fTracking = false;
     BRect fTrackingRect;
+    BRect fTrackingStartRect;
+    BPoint fTrackingStart;
     uint32 fTrackingMode = B_TRACK_WHOLE_RECT;
+    // The pixels under the outline shown, as byte offsets into that surface's data.
+    std::shared_ptr<DisplaySurface> fTrackingSurface;
+    std::vector<std::pair<size_t, uint32>> fTrackingSaved;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 
 // BView's drawing. Every shape is turned into whole window pixels first (the rule of
@@ -341,6 +342,82 @@ void BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
         cairo_fill(cairo);
     });
     cairo_surface_destroy(image);
+}
+
+// --- Rectangle tracking.
+
+void BView::ShowTracking(BRect rect)
+{
+    fTrackingRect = rect;
+    if (fWindow == nullptr)
+        return;
+    std::shared_ptr<DisplaySurface> surface = fWindow->Surface();
+    clipping_rect pixels = PixelsOf(ConvertToWindow(rect));
+    if (!surface || IsEmpty(pixels))
+        return;
+    BRegion outline;
+    outline.Include(pixels);
+    outline.Exclude(clipping_rect{pixels.left + 1, pixels.top + 1, pixels.right - 1,
+                                  pixels.bottom - 1});
+    BRegion visible = VisibleRegion();
+    BRegion screen(BRect(0, 0, float(surface->Width() - 1), float(surface->Height() - 1)));
+    outline.IntersectWith(&visible);
+    outline.IntersectWith(&screen);
+    if (outline.IsEmpty())
+        return;
+    {
+        std::lock_guard lock(surface->Mutex());
+        cairo_surface_flush(surface->Cairo());
+        unsigned char* data = cairo_image_surface_get_data(surface->Cairo());
+        size_t stride = size_t(cairo_image_surface_get_stride(surface->Cairo()));
+        for (int32 i = 0; i < outline.CountRects(); i++) {
+            clipping_rect part = outline.RectAtInt(i);
+            for (int32 y = part.top; y <= part.bottom; y++) {
+                for (int32 x = part.left; x <= part.right; x++) {
+                    size_t offset = size_t(y) * stride + size_t(x) * 4;
+                    uint32 pixel;
+                    std::memcpy(&pixel, data + offset, 4);
+                    fTrackingSaved.push_back({offset, pixel});
+                    // Inverted, the outline shows on any background.
+                    pixel ^= 0x00ffffff;
+                    std::memcpy(data + offset, &pixel, 4);
+                }
+            }
+        }
+        cairo_surface_mark_dirty(surface->Cairo());
+    }
+    fTrackingSurface = surface;
+    fWindow->NoteDrawn(outline.FrameInt());
+}
+
+void BView::HideTracking()
+{
+    std::shared_ptr<DisplaySurface> surface = std::move(fTrackingSurface);
+    std::vector<std::pair<size_t, uint32>> saved = std::move(fTrackingSaved);
+    fTrackingSaved.clear();
+    // A window that changed size since has drawn itself anew on a new surface.
+    if (!surface || fWindow == nullptr || surface != fWindow->Surface() || saved.empty())
+        return;
+    clipping_rect touched = {INT32_MAX, INT32_MAX, -1, -1};
+    {
+        std::lock_guard lock(surface->Mutex());
+        cairo_surface_flush(surface->Cairo());
+        unsigned char* data = cairo_image_surface_get_data(surface->Cairo());
+        size_t stride = size_t(cairo_image_surface_get_stride(surface->Cairo()));
+        // A pixel drawn anew since the outline went up keeps its new colour.
+        for (auto entry = saved.begin(); entry != saved.end(); ++entry) {
+            uint32 now;
+            std::memcpy(&now, data + entry->first, 4);
+            if ((now ^ entry->second) != 0x00ffffff && now != entry->second)
+                continue;
+            std::memcpy(data + entry->first, &entry->second, 4);
+            int32 y = int32(entry->first / stride), x = int32((entry->first % stride) / 4);
+            touched = {std::min(touched.left, x), std::min(touched.top, y),
+                       std::max(touched.right, x), std::max(touched.bottom, y)};
+        }
+        cairo_surface_mark_dirty(surface->Cairo());
+    }
+    fWindow->NoteDrawn(touched);
 }
 
 // --- Invalidation.

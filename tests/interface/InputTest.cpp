@@ -258,3 +258,71 @@ TEST(GetMouseTest, PollingFollowsThePointerUntilTheButtonIsReleased)
     ASSERT_TRUE(window->Lock());
     window->Unlock();
 }
+
+namespace {
+
+// Tracks a rectangle while the button is held, as a column drag does.
+class TrackingView : public BView {
+public:
+    TrackingView(BRect frame) : BView(frame, "tracker", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
+
+    std::atomic<float> lastX{-1};
+    BRect tracked;
+
+    void Draw(BRect update) override
+    {
+        SetHighColor(255, 255, 255);
+        FillRect(update);
+    }
+
+    void MouseDown(BPoint where) override
+    {
+        BeginRectTracking(BRect(where.x, where.y, where.x + 20, where.y + 10));
+        BPoint point;
+        uint32 buttons = 0;
+        do {
+            snooze(2000);
+            GetMouse(&point, &buttons, true);
+            tracked = TrackingRect();
+            lastX = point.x;
+        } while (buttons != 0);
+        EndRectTracking();
+    }
+};
+
+} // namespace
+
+TEST(RectTrackingTest, TheOutlineFollowsThePointerAndGoesAgain)
+{
+    ViewHarness harness;
+    auto* window = new BWindow(BRect(40, 30, 239, 129), "track", B_TITLED_WINDOW, 0);
+    auto* view = new TrackingView(window->Bounds());
+    window->AddChild(view);
+    window->Show();
+    harness.WaitUntilIdle();
+
+    const BPoint down = harness.ScreenPoint(view, BPoint(10, 10));
+    const BPoint drag = harness.ScreenPoint(view, BPoint(80, 12));
+    harness.MouseDownOnScreen(down);
+    harness.MoveMouseOnScreen(drag);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (view->lastX.load() != 80 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FLOAT_EQ(view->lastX.load(), 80);
+    // The window is in its loop: look at the screen only.
+    const rgb_color black = make_color(0, 0, 0), white = make_color(255, 255, 255);
+    EXPECT_EQ(harness.ColorAt(window, 80, 12), black) << "the outline moved with the pointer";
+    EXPECT_EQ(harness.ColorAt(window, 100, 22), black);
+    EXPECT_EQ(harness.ColorAt(window, 90, 12), black);
+    EXPECT_EQ(harness.ColorAt(window, 90, 17), white) << "inside the outline";
+    EXPECT_EQ(harness.ColorAt(window, 10, 10), white) << "the outline left its first place";
+    harness.MouseUpOnScreen(drag);
+    harness.WaitUntilIdle();
+
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(view->tracked, BRect(80, 12, 100, 22));
+    EXPECT_FALSE(view->IsRectTracking());
+    window->Unlock();
+    EXPECT_EQ(harness.ColorAt(window, 80, 12), white) << "ending the tracking puts the pixels back";
+    EXPECT_EQ(harness.ColorAt(window, 100, 22), white);
+}

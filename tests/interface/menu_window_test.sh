@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Opens menus of the menu probe program in a real X server on the SDL backend with real
+# clicks (xdotool): a menu bar's menu and a pop-up field's, chooses an item of each, fires
+# a shortcut, and keeps a screenshot of the open menu.
+# Usage: menu_window_test.sh PROGRAM OUTPUT_FOLDER
+set -euo pipefail
+program=$1
+out=$2
+mkdir -p "$out"
+log=$out/menu-window.log
+shot=$out/menu-window.png
+rm -f "$log" "$shot" "$out/menu-display-number"
+
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+exec {fd}> >(cat > "$out/menu-display-number")
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$out/menu-display-number" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$out/menu-display-number")"
+
+printed() { grep -qF "$1" "$log" 2>/dev/null; }
+wait_for() { # wait_for TEXT [SECONDS]
+    for _ in $(seq $((${2:-20} * 20))); do printed "$1" && return 0; sleep 0.05; done
+    echo "the program never printed '$1'; it printed:"; cat "$log"; exit 1
+}
+# The screen point the program reported for a line "KIND NAME X Y".
+point() { grep -E "^$1 $2 " "$log" | tail -n1 | awk '{print $3, $4}'; }
+# click X Y TEXT: a real click at a screen point, repeated if a busy machine lost it
+# before the program reported what it does.
+click() {
+    for _ in $(seq 5); do
+        xdotool mousemove --sync "$1" "$2" click 1
+        for _ in $(seq 60); do printed "$3" && return 0; sleep 0.05; done
+    done
+    wait_for "$3" 1
+}
+
+LUMORA_DISPLAY=sdl "$program" > "$log" 2>&1 &
+app=$!
+pids+=($app)
+wait_for "backend sdl"
+wait_for "shown"
+sleep 0.5
+
+read -r x y <<< "$(point title File)"
+click "$x" "$y" "opened File"
+sleep 0.3
+import -window root "$shot"
+read -r x y <<< "$(point item Open)"
+click "$x" "$y" "chose Open"
+
+read -r x y <<< "$(point field languages)"
+# The field's menu reports nothing itself; its item is chosen by the keyboard.
+xdotool mousemove --sync "$x" "$y" click 1
+sleep 0.5
+xdotool key Down Return
+wait_for "chose Deutsch"
+
+# The shortcut of Quit, with Ctrl as the Command key.
+xdotool mousemove --sync 300 250 click 1
+sleep 0.2
+xdotool key ctrl+q
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+status=0
+wait "$app" || status=$?
+
+fail=0
+grep -qxF "quit" "$log" || { echo "the program did not quit on Ctrl+Q"; fail=1; }
+[ "$status" -eq 0 ] || { echo "the program ended with $status"; fail=1; }
+# The open menu shows in the screenshot: the row below the File title is not the
+# window's grey.
+read -r x y <<< "$(point item New)"
+colour=$(convert "$shot" -format "%[pixel:p{$((x - 20)),$((y - 12))}]" info:)
+case "$colour" in "srgb(224,224,224)"|"gray(224)"|"grey(224)") echo "no menu in the screenshot"; fail=1 ;; esac
+if [ "$fail" -ne 0 ]; then echo "log:"; cat "$log"; exit 1; fi
+echo "screenshot: $shot"

@@ -6,7 +6,9 @@
 // Ctrl shortcuts; focus changes; close requests; 16 × 16 one-bit cursors; the desktop's
 // clipboard (text); the X11 bell.
 // Does not support: separate zoom and minimise buttons (the window manager decides
-// them); a bell on Wayland; clipboard data other than text.
+// them); placing windows on Wayland, where the compositor places them and reports no
+// moves; a bell on Wayland; clipboard data other than text; shutting SDL down before the
+// process ends (see Close).
 
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/DisplayServer.h"

@@ -1,12 +1,18 @@
 #include "platform/interface/TextEditModel.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
 bool IsContinuationByte(char byte)
 {
     return (uint8(byte) & 0xc0) == 0x80;
+}
+
+bool IsWordByte(char byte)
+{
+    return std::isalnum(uint8(byte)) || byte == '_' || (uint8(byte) & 0x80) != 0;
 }
 
 } // namespace
@@ -119,4 +125,23 @@ void TextEditModel::TrimPartialCharacter(std::string* text)
     size_t expected = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
     if (text->size() - (start - 1) < expected)
         text->resize(start - 1);
+}
+
+void TextEditModel::SelectWordAt(int32 offset)
+{
+    int32 start = CharacterStart(offset);
+    if (start >= Length()) {
+        Select(start, start);
+        return;
+    }
+    if (!IsWordByte(fText[size_t(start)])) {
+        Select(start, NextCharacter(start));
+        return;
+    }
+    int32 end = start;
+    while (start > 0 && IsWordByte(fText[size_t(start - 1)]))
+        start--;
+    while (end < Length() && IsWordByte(fText[size_t(end)]))
+        end++;
+    Select(start, end);
 }

@@ -27,6 +27,9 @@ public:
     // Offsets are clamped to the text and moved back to the start of their character.
     void Select(int32 start, int32 end);
     void SelectAll() { Select(0, Length()); }
+    // Selects the word around the offset: letters, digits and every non-ASCII character,
+    // or the single other character there.
+    void SelectWordAt(int32 offset);
     // Moves the caret; with Extend::Yes the anchor stays, otherwise it follows.
     void MoveCaretTo(int32 offset, Extend extend = Extend::No);
     // One character left or right. Without Extend a selection collapses to its near edge.

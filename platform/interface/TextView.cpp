@@ -382,10 +382,17 @@ void BTextView::MouseDown(BPoint where)
     MakeFocus(true);
     auto extend =
         (CurrentModifiers() & B_SHIFT_KEY) ? TextEditModel::Extend::Yes : TextEditModel::Extend::No;
-    fModel.MoveCaretTo(OffsetAt(where), extend);
+    int32 clicks = 1;
+    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
+        Window()->CurrentMessage()->FindInt32("clicks", &clicks);
     fGoalX = -1;
-    fMouseSelecting = true;
     Invalidate();
+    if (clicks == 2 && extend == TextEditModel::Extend::No) {
+        fModel.SelectWordAt(OffsetAt(where));
+        return;
+    }
+    fModel.MoveCaretTo(OffsetAt(where), extend);
+    fMouseSelecting = true;
 }
 
 void BTextView::MouseMoved(BPoint where, uint32, const BMessage*)
@@ -396,6 +403,7 @@ void BTextView::MouseMoved(BPoint where, uint32, const BMessage*)
     if (offset != fModel.Caret()) {
         fModel.MoveCaretTo(offset, TextEditModel::Extend::Yes);
         Invalidate();
+        ScrollToCaret();
     }
 }
 
@@ -430,6 +438,31 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes)
 {
     if (numBytes <= 0)
         return;
+    HandleKey(bytes, numBytes);
+    if (IsFocus())
+        ScrollToCaret();
+}
+
+void BTextView::ScrollToCaret()
+{
+    float height = 0;
+    BPoint caret = PointAt(fModel.Caret(), &height);
+    BRect bounds = Bounds();
+    float dx = 0, dy = 0;
+    if (caret.x < bounds.left)
+        dx = caret.x - bounds.left;
+    else if (caret.x > bounds.right)
+        dx = caret.x - bounds.right;
+    if (caret.y < bounds.top)
+        dy = caret.y - bounds.top;
+    else if (caret.y + height - 1 > bounds.bottom)
+        dy = caret.y + height - 1 - bounds.bottom;
+    if (dx != 0 || dy != 0)
+        ScrollTo(BPoint(bounds.left + dx, bounds.top + dy));
+}
+
+void BTextView::HandleKey(const char* bytes, int32 numBytes)
+{
     uint32 modifiers = CurrentModifiers();
     auto extend =
         (modifiers & B_SHIFT_KEY) ? TextEditModel::Extend::Yes : TextEditModel::Extend::No;

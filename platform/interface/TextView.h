@@ -93,6 +93,9 @@ private:
     float OffsetX(const Line& line, int32 offset) const;
     int32 OffsetInLine(const Line& line, float x) const;
     void MoveVertically(int32 lines, TextEditModel::Extend extend);
+    void HandleKey(const char* bytes, int32 numBytes);
+    // Scrolls the view so that the caret shows, for fields narrower than their text.
+    void ScrollToCaret();
     uint32 CurrentModifiers() const;
     bool ShowsCaret() const;
 

@@ -106,3 +106,30 @@ TEST(TextEditModelTest, ACharacterCutOffAtTheEndIsDropped)
         EXPECT_EQ(text, c.out);
     }
 }
+
+TEST(TextEditModelTest, AWordIsLettersDigitsAndOtherScriptsAndElseOneCharacter)
+{
+    TextEditModel model;
+    model.SetText("Gr\xC3\xBC\xC3\x9F"
+                  "e, wor_ld 42!");
+    struct Case
+    {
+        int32 offset;
+        std::string word;
+    } cases[] = {
+        {0, "Gr\xC3\xBC\xC3\x9F"
+            "e"},
+        {3, "Gr\xC3\xBC\xC3\x9F"
+            "e"},
+        {7, ","},
+        {8, " "},
+        {10, "wor_ld"},
+        {17, "42"},
+        {18, "!"},
+        {19, ""},
+    };
+    for (const Case& c : cases) {
+        model.SelectWordAt(c.offset);
+        EXPECT_EQ(model.SelectedText(), c.word) << c.offset;
+    }
+}

@@ -249,3 +249,35 @@ TEST_F(TextViewTest, LongTextWrapsAtSpacesWithinTheTextRectangle)
     fWindow->Unlock();
     EXPECT_GT(lines, 1);
 }
+
+TEST_F(TextViewTest, ADoubleClickSelectsAWordAndANarrowFieldScrollsToItsCaret)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    fLine->SetText("alpha beta gamma");
+    BPoint beta = fLine->PointAt(7);
+    fLine->MakeFocus(true);
+    fWindow->Unlock();
+    fHarness.Click(fLine, beta + BPoint(0, 5));
+    fHarness.Click(fLine, beta + BPoint(0, 5));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(Selection(fLine), std::make_pair(6, 10));
+
+    ASSERT_TRUE(fWindow->Lock());
+    fLine->SetWordWrap(false);
+    fLine->SetText("");
+    fWindow->Unlock();
+    fHarness.Type("a line of text much longer than the field is wide, and then some more");
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    BPoint caret = fLine->PointAt(fLine->TextLength());
+    BRect bounds = fLine->Bounds();
+    fWindow->Unlock();
+    EXPECT_GT(caret.x, 197) << "the text runs past the field";
+    EXPECT_GE(caret.x, bounds.left);
+    EXPECT_LE(caret.x, bounds.right) << "the caret stays in view";
+    fHarness.PressKey(B_HOME);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(fLine->Bounds().left, 0);
+    fWindow->Unlock();
+}

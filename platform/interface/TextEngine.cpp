@@ -1,6 +1,7 @@
 #include "platform/interface/TextEngine.h"
 
 #include "platform/interface/Font.h"
+#include "platform/interface/LayoutCache.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,9 +9,13 @@
 
 namespace {
 
+// Enough for the labels of a few windows and every cell a screen shows.
+constexpr size_t kCachedLayouts = 2048;
+
 struct ThreadText {
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
+    LayoutCache layouts{kCachedLayouts};
 
     ThreadText()
     {
@@ -30,6 +35,7 @@ struct ThreadText {
     ~ThreadText()
     {
         std::lock_guard guard(TextEngine::Lock());
+        layouts.Clear();
         g_object_unref(context);
         g_object_unref(fontMap);
     }
@@ -78,13 +84,18 @@ PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length)
     return layout;
 }
 
+PangoLayout* SharedLayout(const BFont& font, const char* text, int32 length)
+{
+    std::lock_guard guard(Lock());
+    return ForThisThread().layouts.Find(font, text, length,
+                                        [&] { return MakeLayout(font, text, length); });
+}
+
 float Width(const BFont& font, const char* text, int32 length)
 {
     std::lock_guard guard(Lock());
-    PangoLayout* layout = MakeLayout(font, text, length);
     PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    g_object_unref(layout);
+    pango_layout_get_extents(SharedLayout(font, text, length), nullptr, &logical);
     return FromPango(logical.width);
 }
 

@@ -26,6 +26,10 @@ PangoContext* Context();
 // A new layout of the text in the font, on one line; the caller unrefs it.
 PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length);
 
+// The same layout, owned by the calling thread's cache of recent texts: valid, with the
+// lock held, until the next call in this thread.
+PangoLayout* SharedLayout(const BFont& font, const char* text, int32 length);
+
 // The logical width of the text in pixels.
 float Width(const BFont& font, const char* text, int32 length);
 

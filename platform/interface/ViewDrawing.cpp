@@ -267,7 +267,7 @@ void BView::DrawString(const char* string, int32 length, BPoint where)
         return;
     length = int32(strnlen(string, size_t(length)));
     std::lock_guard text(TextEngine::Lock());
-    PangoLayout* layout = TextEngine::MakeLayout(fFont, string, length);
+    PangoLayout* layout = TextEngine::SharedLayout(fFont, string, length);
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     PangoRectangle ink, logical;
     pango_layout_line_get_extents(line, &ink, &logical);
@@ -289,7 +289,6 @@ void BView::DrawString(const char* string, int32 length, BPoint where)
         cairo_move_to(cairo, x, y);
         pango_cairo_show_layout_line(cairo, line);
     });
-    g_object_unref(layout);
 }
 
 // --- Bitmaps.

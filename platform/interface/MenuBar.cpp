@@ -22,6 +22,11 @@ BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layo
     ResizeTo(frame.Width(), frame.Height());
     SetResizingMode(resizingMode);
     SetViewColor(235, 235, 235);
+    if (resizeToFit) {
+        float height;
+        GetPreferredSize(nullptr, &height);
+        ResizeTo(frame.Width(), height);
+    }
 }
 
 BMenuBar::~BMenuBar()
@@ -56,6 +61,14 @@ void BMenuBar::ItemChanged(BMenuItem* item)
         if (Window() != nullptr)
             Invalidate();
         return;
+    }
+    // The height fits the items at once, so that whoever builds a window's bar can read
+    // it before the bar is in the window.
+    if (fResizeToFit) {
+        float height;
+        GetPreferredSize(nullptr, &height);
+        if (height != Bounds().Height())
+            ResizeTo(Bounds().Width(), height);
     }
     BMenu::ItemChanged(item);
 }

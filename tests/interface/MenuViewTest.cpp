@@ -136,6 +136,10 @@ TEST_F(MenuViewTest, TheBarFitsItsItemsAndAClickOnATitleOpensItsMenuBelowIt)
     EXPECT_EQ(fBar->Bounds().Width(), fWindow->Bounds().Width()) << "the parent's width";
     EXPECT_GT(fBar->Bounds().Height(), 10);
     EXPECT_LT(fBar->Bounds().Height(), 30);
+    // A bar not yet in a window already has its height, as the editor reads it then.
+    BMenuBar loose(BRect(0, 0, 20, 20), "loose");
+    loose.AddItem(new BMenu("File"));
+    EXPECT_EQ(loose.Bounds().Height(), fBar->Bounds().Height());
     BPoint title = ItemCentre(fBar, 0);
     BPoint below =
         fBar->ConvertToScreen(BPoint(fBar->ItemFrame(0).left, fBar->Bounds().bottom + 1));

@@ -231,7 +231,7 @@ DisplayWindow* DisplayServer::Find(int32 id)
     return found == fWindows.end() ? nullptr : &found->second;
 }
 
-int32 DisplayServer::CreateWindow(const DisplayWindowSpec& spec, DisplayEventSink sink)
+int32 DisplayServer::CreateWindow(const DisplayWindowShape& shape, DisplayEventSink sink)
 {
     int32 id;
     {
@@ -239,9 +239,9 @@ int32 DisplayServer::CreateWindow(const DisplayWindowSpec& spec, DisplayEventSin
         id = fNextId++;
         DisplayWindow& window = fWindows[id];
         window.id = id;
-        window.spec = spec;
-        window.spec.width = std::max<int32>(spec.width, 1);
-        window.spec.height = std::max<int32>(spec.height, 1);
+        window.shape = shape;
+        window.shape.width = std::max<int32>(shape.width, 1);
+        window.shape.height = std::max<int32>(shape.height, 1);
         window.sink = std::move(sink);
         fStacking.push_back(id);
     }
@@ -281,7 +281,7 @@ void DisplayServer::SetTitle(int32 id, const std::string& title)
             return;
         {
             std::lock_guard lock(fStateMutex);
-            window->spec.title = title;
+            window->shape.title = title;
         }
         if (fBackend->set_title)
             fBackend->set_title(*window);
@@ -296,8 +296,8 @@ void DisplayServer::MoveWindow(int32 id, int32 left, int32 top)
             return;
         {
             std::lock_guard lock(fStateMutex);
-            window->spec.left = left;
-            window->spec.top = top;
+            window->shape.left = left;
+            window->shape.top = top;
         }
         if (fBackend->move_window)
             fBackend->move_window(*window);
@@ -312,8 +312,8 @@ void DisplayServer::ResizeWindow(int32 id, int32 width, int32 height)
             return;
         {
             std::lock_guard lock(fStateMutex);
-            window->spec.width = std::max<int32>(width, 1);
-            window->spec.height = std::max<int32>(height, 1);
+            window->shape.width = std::max<int32>(width, 1);
+            window->shape.height = std::max<int32>(height, 1);
         }
         if (fBackend->resize_window)
             fBackend->resize_window(*window);
@@ -414,11 +414,11 @@ bool DisplayServer::WindowFrame(int32 id, int32* left, int32* top, int32* width,
     auto found = fWindows.find(id);
     if (found == fWindows.end())
         return false;
-    const DisplayWindowSpec& spec = found->second.spec;
-    *left = spec.left;
-    *top = spec.top;
-    *width = spec.width;
-    *height = spec.height;
+    const DisplayWindowShape& shape = found->second.shape;
+    *left = shape.left;
+    *top = shape.top;
+    *width = shape.width;
+    *height = shape.height;
     return true;
 }
 
@@ -530,9 +530,9 @@ int32 DisplayServer::WindowAt(float x, float y)
     int32 px = int32(std::floor(x + 0.5f)), py = int32(std::floor(y + 0.5f));
     for (auto id = fStacking.rbegin(); id != fStacking.rend(); ++id) {
         const DisplayWindow& window = fWindows.at(*id);
-        const DisplayWindowSpec& spec = window.spec;
-        if (window.shown && px >= spec.left && px < spec.left + spec.width && py >= spec.top &&
-            py < spec.top + spec.height)
+        const DisplayWindowShape& shape = window.shape;
+        if (window.shown && px >= shape.left && px < shape.left + shape.width && py >= shape.top &&
+            py < shape.top + shape.height)
             return *id;
     }
     return -1;
@@ -554,8 +554,8 @@ void DisplayServer::PostMouse(int32 id, uint32 what, const InputEvent& event, ui
     uint32 buttons, modifiers;
     {
         std::lock_guard lock(fStateMutex);
-        left = float(window->spec.left);
-        top = float(window->spec.top);
+        left = float(window->shape.left);
+        top = float(window->shape.top);
         buttons = fPointer.buttons;
         modifiers = fPointer.modifiers;
     }
@@ -752,10 +752,10 @@ void DisplayServer::HandleInput(const InputEvent& event)
             break;
         {
             std::lock_guard lock(fStateMutex);
-            if (window->spec.left == int32(event.x) && window->spec.top == int32(event.y))
+            if (window->shape.left == int32(event.x) && window->shape.top == int32(event.y))
                 break;
-            window->spec.left = int32(event.x);
-            window->spec.top = int32(event.y);
+            window->shape.left = int32(event.x);
+            window->shape.top = int32(event.y);
         }
         BMessage message(B_WINDOW_MOVED);
         AddPoint(message, "where", event.x, event.y);
@@ -768,10 +768,10 @@ void DisplayServer::HandleInput(const InputEvent& event)
             break;
         {
             std::lock_guard lock(fStateMutex);
-            if (window->spec.width == event.width && window->spec.height == event.height)
+            if (window->shape.width == event.width && window->shape.height == event.height)
                 break;
-            window->spec.width = event.width;
-            window->spec.height = event.height;
+            window->shape.width = event.width;
+            window->shape.height = event.height;
         }
         BMessage message(B_WINDOW_RESIZED);
         message.AddFloat("width", float(event.width - 1));

@@ -24,7 +24,8 @@ using DisplayEventSink = std::function<void(BMessage& message)>;
 
 enum class DisplayKind { Automatic, Headless, Sdl };
 
-struct DisplayWindowSpec {
+// Where a window stands on the screen, how large it is and how the desktop frames it.
+struct DisplayWindowShape {
     std::string title;
     int32 left = 0;
     int32 top = 0;
@@ -37,7 +38,7 @@ struct DisplayWindowSpec {
 // What the server knows of one window. Backends keep their own handle in backendData.
 struct DisplayWindow {
     int32 id = -1;
-    DisplayWindowSpec spec;
+    DisplayWindowShape shape;
     bool shown = false;
     std::shared_ptr<DisplaySurface> surface;
     DisplayEventSink sink;
@@ -112,7 +113,7 @@ public:
     bool IsHeadless() const { return fBackend == &kHeadlessBackend; }
 
     // --- Windows. Ids are positive and never reused.
-    int32 CreateWindow(const DisplayWindowSpec& spec, DisplayEventSink sink);
+    int32 CreateWindow(const DisplayWindowShape& shape, DisplayEventSink sink);
     // After it returns the sink is never called again.
     void DestroyWindow(int32 id);
     void SetTitle(int32 id, const std::string& title);

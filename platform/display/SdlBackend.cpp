@@ -282,12 +282,12 @@ void ScreenSize(int32* width, int32* height)
 bool CreateWindow(DisplayWindow& window)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (window.spec.resizable)
+    if (window.shape.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    if (!window.spec.decorated)
+    if (!window.shape.decorated)
         flags |= SDL_WINDOW_BORDERLESS;
-    SDL_Window* sdl = SDL_CreateWindow(window.spec.title.c_str(), window.spec.left,
-                                       window.spec.top, window.spec.width, window.spec.height,
+    SDL_Window* sdl = SDL_CreateWindow(window.shape.title.c_str(), window.shape.left,
+                                       window.shape.top, window.shape.width, window.shape.height,
                                        flags);
     if (sdl == nullptr)
         return false;
@@ -309,19 +309,19 @@ void DestroyWindow(DisplayWindow& window)
 void SetTitle(DisplayWindow& window)
 {
     if (SDL_Window* sdl = WindowOf(window))
-        SDL_SetWindowTitle(sdl, window.spec.title.c_str());
+        SDL_SetWindowTitle(sdl, window.shape.title.c_str());
 }
 
 void MoveWindow(DisplayWindow& window)
 {
     if (SDL_Window* sdl = WindowOf(window))
-        SDL_SetWindowPosition(sdl, window.spec.left, window.spec.top);
+        SDL_SetWindowPosition(sdl, window.shape.left, window.shape.top);
 }
 
 void ResizeWindow(DisplayWindow& window)
 {
     if (SDL_Window* sdl = WindowOf(window))
-        SDL_SetWindowSize(sdl, window.spec.width, window.spec.height);
+        SDL_SetWindowSize(sdl, window.shape.width, window.shape.height);
 }
 
 void ShowWindow(DisplayWindow& window)
@@ -329,7 +329,7 @@ void ShowWindow(DisplayWindow& window)
     if (SDL_Window* sdl = WindowOf(window)) {
         SDL_ShowWindow(sdl);
         // Some window managers place a window anew when it maps.
-        SDL_SetWindowPosition(sdl, window.spec.left, window.spec.top);
+        SDL_SetWindowPosition(sdl, window.shape.left, window.shape.top);
     }
 }
 

@@ -80,17 +80,17 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
     fTopView = new BView(Bounds(), nullptr, B_FOLLOW_ALL_SIDES, 0);
     fTopView->AttachTo(this);
 
-    DisplayWindowSpec spec;
-    spec.title = fTitle;
-    spec.left = NearestPixel(frame.left);
-    spec.top = NearestPixel(frame.top);
-    spec.width = fSurface->Width();
-    spec.height = fSurface->Height();
-    spec.resizable = !(flags & B_NOT_RESIZABLE) && type != B_MODAL_WINDOW;
-    spec.decorated = type != B_BORDERED_WINDOW;
+    DisplayWindowShape shape;
+    shape.title = fTitle;
+    shape.left = NearestPixel(frame.left);
+    shape.top = NearestPixel(frame.top);
+    shape.width = fSurface->Width();
+    shape.height = fSurface->Height();
+    shape.resizable = !(flags & B_NOT_RESIZABLE) && type != B_MODAL_WINDOW;
+    shape.decorated = type != B_BORDERED_WINDOW;
     // The server posts from its own thread; posting only queues, it never waits.
     fDisplayId = DisplayServer::Default().CreateWindow(
-        spec, [this](BMessage& message) { PostMessage(&message); });
+        shape, [this](BMessage& message) { PostMessage(&message); });
 }
 
 BWindow::~BWindow()

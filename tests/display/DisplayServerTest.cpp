@@ -84,13 +84,13 @@ protected:
 
     int32 MakeWindow(Recorder& recorder, int32 left, int32 top, int32 width, int32 height)
     {
-        DisplayWindowSpec spec;
-        spec.title = "test";
-        spec.left = left;
-        spec.top = top;
-        spec.width = width;
-        spec.height = height;
-        int32 id = Server().CreateWindow(spec, recorder.Sink());
+        DisplayWindowShape shape;
+        shape.title = "test";
+        shape.left = left;
+        shape.top = top;
+        shape.width = width;
+        shape.height = height;
+        int32 id = Server().CreateWindow(shape, recorder.Sink());
         Server().ShowWindow(id);
         return id;
     }

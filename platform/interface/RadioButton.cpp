@@ -2,9 +2,7 @@
 
 #include "platform/interface/ControlLook.h"
 
-#include <algorithm>
 #include <cmath>
-#include <utility>
 
 BRadioButton::BRadioButton(BRect frame, const char* name, const char* label, BMessage* message,
                            uint32 resizingMode, uint32 flags)
@@ -31,28 +29,23 @@ void BRadioButton::Draw(BRect)
 {
     BRect box = ControlLook::MarkBox(this);
     bool enabled = IsEnabled();
-    // A round mark, drawn as rows of pixels so it stays crisp at any size.
+    // A round mark, pixel by pixel from each pixel centre's distance to the middle, so it
+    // stays round and crisp at the small sizes controls have.
     float radius = box.Width() / 2;
     BPoint centre(box.left + radius, box.top + radius);
-    auto row = [&](float dy, float r) {
-        float half = std::sqrt(std::max(0.0f, r * r - dy * dy));
-        return std::pair(centre.x - half, centre.x + half);
-    };
+    rgb_color ring = ShowsFocus() ? FocusColor() : FrameColor(enabled);
     for (float y = box.top; y <= box.bottom; y++) {
-        auto [outerLeft, outerRight] = row(y - centre.y, radius + 0.5f);
-        auto [innerLeft, innerRight] = row(y - centre.y, radius - 0.5f);
-        SetHighColor(ShowsFocus() ? FocusColor() : FrameColor(enabled));
-        StrokeLine(BPoint(std::round(outerLeft), y), BPoint(std::round(outerRight), y));
-        if (innerRight > innerLeft) {
-            SetHighColor(FaceColor());
-            StrokeLine(BPoint(std::round(innerLeft) + 1, y), BPoint(std::round(innerRight) - 1, y));
-        }
-        if (Value() == B_CONTROL_ON) {
-            auto [dotLeft, dotRight] = row(y - centre.y, radius - 3);
-            if (dotRight > dotLeft) {
+        for (float x = box.left; x <= box.right; x++) {
+            float distance = std::hypot(x - centre.x, y - centre.y);
+            if (distance > radius + 0.5f)
+                continue;
+            if (distance > radius - 0.8f)
+                SetHighColor(ring);
+            else if (Value() == B_CONTROL_ON && distance <= radius * 0.5f)
                 SetHighColor(TextColor(enabled));
-                StrokeLine(BPoint(std::round(dotLeft), y), BPoint(std::round(dotRight), y));
-            }
+            else
+                SetHighColor(FaceColor());
+            FillRect(BRect(x, y, x, y));
         }
     }
     ControlLook::DrawLabel(this, box, Label(), TextColor(enabled));

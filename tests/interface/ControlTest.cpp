@@ -67,6 +67,7 @@ protected:
 
 TEST_F(ControlTest, AButtonSendsItsMessageOnAClickAndOnSpaceOrEnterWithTheFocus)
 {
+    fHarness.SavePng(fWindow, std::string(::testing::TempDir()) + "/controls.png");
     fHarness.Click(fButton, BPoint(30, 7));
     fHarness.WaitUntilIdle();
     ASSERT_EQ(fRecorder->Count(), 1u);
@@ -150,6 +151,9 @@ TEST_F(ControlTest, RadioButtonsOfOneParentExcludeEachOther)
     EXPECT_EQ(fHex->Value(), B_CONTROL_ON);
     EXPECT_EQ(fDecimal->Value(), B_CONTROL_OFF);
     fWindow->Unlock();
+    // The dot shows in the middle of the chosen one's mark only.
+    EXPECT_EQ(fHarness.ColorAt(fHex, BPoint(6, 5)), make_color(0, 0, 0));
+    EXPECT_EQ(fHarness.ColorAt(fDecimal, BPoint(6, 5)), make_color(245, 245, 245));
     // Choosing the one already on sends nothing.
     fHarness.Click(fHex, BPoint(5, 5));
     fHarness.WaitUntilIdle();

@@ -6,6 +6,7 @@
 #include "platform/interface/MenuWindow.h"
 #include "platform/interface/Window.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -145,6 +146,22 @@ void BMenuBar::OpenMenu(int32 index, bool fromKeyboard)
     // The menu lays itself out in its own window; it needs its size first.
     menu->ResizeToPreferred();
     fOpenWindow = MenuWindow::Open(menu, where, BMessenger(this), fSerial, highlight);
+}
+
+bool BMenuBar::OpenMenuByInitial(uint32 letter)
+{
+    if (fField != nullptr)
+        return false;
+    for (int32 i = 0; i < CountItems(); i++) {
+        BMenuItem* item = ItemAt(i);
+        if (item->Submenu() == nullptr || !item->IsEnabled())
+            continue;
+        if (uint32(std::tolower(uint8(item->Label()[0]))) == letter && letter != 0) {
+            OpenMenu(i, true);
+            return true;
+        }
+    }
+    return false;
 }
 
 void BMenuBar::CloseMenu()

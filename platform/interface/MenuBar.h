@@ -9,7 +9,7 @@ class BMenuField;
 // title opens its menu (a second click closes it); the pointer may also be held down and
 // released over an item. While a menu is open, left and right open the neighbouring
 // menus. The window offers every key typed with the Command key to its menu bars first
-// (InvokeShortcut).
+// (InvokeShortcut), and Alt with a letter opens the menu whose title starts with it.
 class BMenuBar : public BMenu
 {
 public:
@@ -23,6 +23,9 @@ public:
     // Opens the menu of the item at the index, with its first item (or its marked one)
     // highlighted when the keyboard asks.
     void OpenMenu(int32 index, bool fromKeyboard);
+    // Opens, as from the keyboard, the first menu whose title starts with the letter
+    // (lower case); false when none does. A field's box has no title to go by.
+    bool OpenMenuByInitial(uint32 letter);
     bool IsOpen() const { return fOpenIndex >= 0; }
     int32 OpenIndex() const { return fOpenIndex; }
 

@@ -311,7 +311,11 @@ bool BWindow::TryShortcut(const char* bytes, uint32 modifiers)
 
 bool BWindow::TryMenuShortcut(const char* bytes, uint32 modifiers)
 {
-    if (!(modifiers & B_COMMAND_KEY) || bytes[0] == '\0' || bytes[1] != '\0')
+    // Command with a key fires an item; Alt with a letter opens the menu of the bar
+    // whose title starts with it, the desktop's way into a menu bar from the keyboard.
+    bool command = (modifiers & B_COMMAND_KEY) != 0;
+    bool opening = !command && (modifiers & B_OPTION_KEY) != 0;
+    if ((!command && !opening) || bytes[0] == '\0' || bytes[1] != '\0')
         return false;
     uint32 key = uint32(std::tolower(int(uint8(bytes[0]))));
     std::vector<BView*> pending{fTopView};
@@ -319,7 +323,11 @@ bool BWindow::TryMenuShortcut(const char* bytes, uint32 modifiers)
         BView* view = pending.back();
         pending.pop_back();
         if (auto* bar = dynamic_cast<BMenuBar*>(view)) {
-            if (!bar->IsHidden() && bar->InvokeShortcut(key, modifiers))
+            if (bar->IsHidden())
+                continue;
+            if (command && bar->InvokeShortcut(key, modifiers))
+                return true;
+            if (opening && bar->OpenMenuByInitial(key))
                 return true;
             continue;
         }

@@ -106,7 +106,8 @@ private:
     void HandleMouse(BMessage* message);
     void HandleKey(BMessage* message);
     bool TryShortcut(const char* bytes, uint32 modifiers);
-    // The items of the window's menu bars, before its own shortcuts.
+    // The items of the window's menu bars, before its own shortcuts; Alt with a letter
+    // opens a menu.
     bool TryMenuShortcut(const char* bytes, uint32 modifiers);
     void MoveFocus(bool backward);
 

@@ -187,9 +187,11 @@ TEST_F(MenuViewTest, HoldingTheButtonAndReleasingOverAnItemChoosesIt)
 
 TEST_F(MenuViewTest, TheKeyboardMovesThroughAnOpenMenuAndEscapeClosesIt)
 {
-    ASSERT_TRUE(fWindow->Lock());
-    fBar->OpenMenu(0, true);
-    fWindow->Unlock();
+    // Alt with a title's first letter opens its menu; a letter no title has does nothing.
+    fHarness.PressKey("q", B_OPTION_KEY);
+    EXPECT_EQ(MenuWindowOf(fFile), nullptr);
+    EXPECT_EQ(MenuWindowOf(fSizes), nullptr);
+    fHarness.PressKey("f", B_OPTION_KEY);
     ASSERT_NE(MenuWindowOf(fFile), nullptr);
     fHarness.PressKey(B_ESCAPE);
     EXPECT_EQ(MenuWindowOf(fFile), nullptr);

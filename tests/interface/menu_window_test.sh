@@ -59,6 +59,15 @@ sleep 0.5
 xdotool key Down Return
 wait_for "chose Deutsch"
 
+# Alt with a title's first letter opens that menu from the keyboard.
+xdotool mousemove --sync 300 250 click 1
+sleep 0.2
+xdotool key alt+e
+wait_for "opened Edit"
+sleep 0.2
+xdotool key Down Return
+wait_for "chose Cut"
+
 # The shortcut of Quit, with Ctrl as the Command key.
 xdotool mousemove --sync 300 250 click 1
 sleep 0.2

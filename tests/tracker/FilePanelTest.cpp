@@ -1,5 +1,6 @@
 #include "platform/tracker/FilePanel.h"
 #include "platform/app/AppDefs.h"
+#include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/StringView.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -243,4 +247,100 @@ TEST_F(FilePanelTest, AnswersFollowSetTargetAndSetMessageAndAPanelMayHideWhenDon
     EXPECT_EQ(fRecorder->Count(), 0u);
     other->Lock();
     other->Quit();
+}
+
+namespace {
+
+constexpr uint32 kMakePanel = FourCC("MKPN");
+
+// An application that keeps one save panel the way the editor does: made and shown in its
+// own thread, deleted there when its answer comes.
+class PanelApp : public BApplication
+{
+public:
+    explicit PanelApp(std::string folder)
+        : BApplication("application/x-vnd.lumora-panel-test"), fFolder(std::move(folder))
+    {
+    }
+    ~PanelApp() override { delete fPanel; }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == kMakePanel) {
+            BMessenger self(this);
+            entry_ref start(fFolder);
+            BMessage answer(kSaveAs);
+            fPanel = new BFilePanel(B_SAVE_PANEL, &self, &start, 0, false, &answer,
+                                    new NoNotesFilter, false, false);
+            fPanel->Show();
+            fPanelWindow = fPanel->Window();
+            return;
+        }
+        if (message->what == kSaveAs) {
+            message->FindString("name", &name);
+            delete fPanel;
+            fPanel = nullptr;
+            answers++;
+            return;
+        }
+        BApplication::MessageReceived(message);
+    }
+
+    std::atomic<BWindow*> fPanelWindow{nullptr};
+    std::atomic<int32> answers{0};
+    std::string name;
+
+private:
+    std::string fFolder;
+    BFilePanel* fPanel = nullptr;
+};
+
+BWindow* WaitForPanel(PanelApp* app, ViewHarness& harness)
+{
+    app->PostMessage(kMakePanel);
+    for (int32 i = 0; i < 500 && app->fPanelWindow.load() == nullptr; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    harness.WaitUntilIdle();
+    return app->fPanelWindow.load();
+}
+
+} // namespace
+
+TEST(FilePanelAppTest, TheApplicationDeletesThePanelWhenItsAnswerComes)
+{
+    TempTree tree;
+    tree.WriteFile("dicts/a.dict", "a");
+    ViewHarness harness;
+    auto* app = static_cast<PanelApp*>(
+        harness.StartApplication([&] { return new PanelApp(tree.Path("dicts")); }));
+    BWindow* panel = WaitForPanel(app, harness);
+    ASSERT_NE(panel, nullptr);
+    harness.Type("saved.dict");
+    harness.PressKey(B_ENTER);
+    harness.WaitUntilIdle();
+    EXPECT_EQ(app->answers.load(), 1);
+    ASSERT_TRUE(app->Lock());
+    EXPECT_EQ(app->name, "saved.dict");
+    EXPECT_EQ(app->CountWindows(), 0) << "the panel's window went with the panel";
+    app->Unlock();
+    harness.StopApplication();
+}
+
+TEST(FilePanelAppTest, AnOpenPanelLetsTheApplicationQuit)
+{
+    TempTree tree;
+    tree.MakeFolder("dicts");
+    ViewHarness harness;
+    auto* app = static_cast<PanelApp*>(
+        harness.StartApplication([&] { return new PanelApp(tree.Path("dicts")); }));
+    BWindow* panel = WaitForPanel(app, harness);
+    ASSERT_NE(panel, nullptr);
+    BMessenger panelWindow(panel);
+    // Asked by the quitting application the panel agrees, so the run ends and takes the
+    // window along; the application deletes the panel after that.
+    app->PostMessage(B_QUIT_REQUESTED);
+    for (int32 i = 0; i < 500 && panelWindow.IsValid(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(panelWindow.IsValid());
+    harness.StopApplication();
 }

@@ -1,5 +1,6 @@
 #include "platform/interface/Menu.h"
 
+#include "platform/app/Message.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/MenuWindow.h"
 #include "platform/interface/SeparatorItem.h"
@@ -197,7 +198,8 @@ void BMenu::ItemChanged(BMenuItem*)
 {
     if (Window() == nullptr)
         return;
-    if (fLayout == B_ITEMS_IN_COLUMN)
+    // An open menu keeps the size its window gave it.
+    if (fLayout == B_ITEMS_IN_COLUMN && dynamic_cast<MenuWindow*>(Window()) == nullptr)
         ResizeToPreferred();
     Invalidate();
 }
@@ -284,8 +286,46 @@ void BMenu::SetHighlighted(int32 index)
     if (fHighlighted >= 0)
         Invalidate(ItemFrame(fHighlighted));
     fHighlighted = index;
-    if (index >= 0)
+    if (index >= 0) {
         Invalidate(ItemFrame(index));
+        ScrollToShow(index);
+    }
+}
+
+void BMenu::ScrollToShow(int32 index)
+{
+    if (fLayout != B_ITEMS_IN_COLUMN)
+        return;
+    BRect frame = ItemFrame(index);
+    BRect bounds = Bounds();
+    if (frame.top < bounds.top + 1)
+        ScrollMenuBy(frame.top - 1 - bounds.top);
+    else if (frame.bottom > bounds.bottom - 1)
+        ScrollMenuBy(frame.bottom + 1 - bounds.bottom);
+}
+
+void BMenu::ScrollMenuBy(float dy)
+{
+    float preferred;
+    GetPreferredSize(nullptr, &preferred);
+    BRect bounds = Bounds();
+    float top = std::clamp(bounds.top + dy, 0.0f, std::max(0.0f, preferred - bounds.Height()));
+    if (top != bounds.top) {
+        ScrollTo(BPoint(bounds.left, top));
+        Invalidate();
+    }
+}
+
+void BMenu::MessageReceived(BMessage* message)
+{
+    // A menu taller than the screen scrolls with the wheel.
+    if (message->what == B_MOUSE_WHEEL_CHANGED && fLayout == B_ITEMS_IN_COLUMN) {
+        float delta = 0;
+        message->FindFloat("be:wheel_delta_y", &delta);
+        ScrollMenuBy(delta * 3 * ItemHeight());
+        return;
+    }
+    BView::MessageReceived(message);
 }
 
 int32 BMenu::NextSelectable(int32 index, int32 step) const
@@ -379,10 +419,17 @@ void BMenu::DrawItem(BMenuItem* item, BRect frame, bool highlighted)
 
 void BMenu::MouseMoved(BPoint where, uint32 transit, const BMessage*)
 {
-    if (transit == B_EXITED_VIEW || transit == B_OUTSIDE_VIEW)
+    if (transit == B_EXITED_VIEW || transit == B_OUTSIDE_VIEW) {
         SetHighlighted(-1);
-    else
-        SetHighlighted(IndexAt(where));
+        return;
+    }
+    // At the top or bottom edge of a menu that does not fit, the menu scrolls on.
+    BRect bounds = Bounds();
+    if (where.y < bounds.top + 4)
+        ScrollMenuBy(-ItemHeight());
+    else if (where.y > bounds.bottom - 4)
+        ScrollMenuBy(ItemHeight());
+    SetHighlighted(IndexAt(where));
 }
 
 void BMenu::MouseUp(BPoint where)

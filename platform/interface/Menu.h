@@ -22,7 +22,9 @@ enum menu_layout {
 //
 // An open column menu follows the pointer, and the keyboard: up and down move the
 // highlight, Enter or space choose, Escape closes, left and right go to the next menu of
-// the bar. A disabled item can be highlighted but not chosen.
+// the bar. A disabled item can be highlighted but not chosen. A menu taller than the
+// screen shows what fits and scrolls: with the wheel, with the pointer at its top or bottom
+// edge, and to the item the keyboard highlights.
 class BMenu : public BView
 {
 public:
@@ -84,6 +86,7 @@ public:
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
     void MouseUp(BPoint where) override;
     void KeyDown(const char* bytes, int32 numBytes) override;
+    void MessageReceived(BMessage* message) override;
 
 protected:
     // How a menu bar shows the item that is open.
@@ -97,6 +100,9 @@ private:
     // The next item from `index` in the direction that a person can move to.
     int32 NextSelectable(int32 index, int32 step) const;
     void Choose(int32 index);
+    // For a menu taller than the screen: scrolls it by `dy`, within its items.
+    void ScrollMenuBy(float dy);
+    void ScrollToShow(int32 index);
 
     menu_layout fLayout;
     std::vector<std::unique_ptr<BMenuItem>> fItems;

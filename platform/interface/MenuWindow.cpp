@@ -9,8 +9,14 @@ BMessenger MenuWindow::Open(BMenu* menu, BPoint screenWhere, BMessenger opener, 
 {
     menu->MoveTo(0, 0);
     menu->ResizeToPreferred();
+    menu->ScrollTo(0, 0);
     BRect frame = menu->Frame();
     BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+    // A menu taller than the screen gets the screen's height and scrolls.
+    if (frame.Height() > screen.Height()) {
+        frame.bottom = frame.top + screen.Height();
+        menu->ResizeTo(frame.Width(), frame.Height());
+    }
     frame.OffsetTo(screenWhere);
     if (frame.bottom > screen.bottom)
         frame.OffsetBy(0, screen.bottom - frame.bottom);

@@ -1,4 +1,5 @@
 #include "platform/app/Message.h"
+#include "platform/display/DisplayServer.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuField.h"
 #include "platform/interface/MenuItem.h"
@@ -297,4 +298,79 @@ TEST_F(MenuViewTest, ClosingTheWindowWithAMenuOpenTakesTheMenuWindowAlong)
     ASSERT_TRUE(fWindow->Lock());
     fWindow->Quit();
     fHarness.WaitUntilIdle();
+}
+
+TEST(MenuScrollTest, AMenuTallerThanTheScreenFitsItAndScrollsToWhatIsChosen)
+{
+    ViewHarness harness(640, 300);
+    MessageRecorder* recorder = new MessageRecorder();
+    auto* window = new BWindow(BRect(10, 10, 309, 109), "fonts", B_TITLED_WINDOW, 0);
+    auto* bar = new BMenuBar(BRect(0, 0, 20, 20), "menubar");
+    auto* fonts = new BMenu("Font");
+    for (int32 i = 0; i < 60; i++) {
+        auto* message = new BMessage(FourCC("FTCH"));
+        message->AddInt32("fontindex", i);
+        auto* item = new BMenuItem(("Family " + std::to_string(i)).c_str(), message);
+        item->SetTarget(recorder);
+        fonts->AddItem(item);
+    }
+    bar->AddItem(fonts);
+    window->AddChild(bar);
+    window->Show();
+    harness.WaitUntilIdle();
+
+    harness.PressKey("f", B_OPTION_KEY);
+    harness.WaitUntilIdle();
+    ASSERT_TRUE(window->Lock());
+    BWindow* menuWindow = fonts->Window();
+    window->Unlock();
+    ASSERT_NE(menuWindow, nullptr);
+    ASSERT_TRUE(menuWindow->Lock());
+    EXPECT_LE(menuWindow->Frame().Height(), 299);
+    EXPECT_GE(menuWindow->Frame().top, 0);
+    menuWindow->Unlock();
+
+    // Up from the first item wraps to the last, which scrolls into view.
+    harness.PressKey(B_UP_ARROW);
+    harness.WaitUntilIdle();
+    ASSERT_TRUE(menuWindow->Lock());
+    EXPECT_TRUE(fonts->Bounds().Contains(fonts->ItemFrame(59)));
+    float scrolled = fonts->Bounds().top;
+    menuWindow->Unlock();
+    EXPECT_GT(scrolled, 0);
+    harness.PressKey(B_ENTER);
+    ASSERT_EQ(recorder->WaitFor(1), 1u);
+    int32 index = -1;
+    EXPECT_EQ(recorder->At(0).FindInt32("fontindex", &index), B_OK);
+    EXPECT_EQ(index, 59);
+
+    // The wheel scrolls an open menu back up.
+    harness.PressKey("f", B_OPTION_KEY);
+    harness.WaitUntilIdle();
+    ASSERT_TRUE(window->Lock());
+    menuWindow = fonts->Window();
+    window->Unlock();
+    ASSERT_NE(menuWindow, nullptr);
+    harness.PressKey(B_END);
+    harness.WaitUntilIdle();
+    ASSERT_TRUE(menuWindow->Lock());
+    BPoint over = harness.ScreenPoint(fonts, fonts->Bounds().LeftTop() + BPoint(20, 40));
+    float before = fonts->Bounds().top;
+    menuWindow->Unlock();
+    harness.MoveMouseOnScreen(over);
+    InputEvent wheel;
+    wheel.kind = InputEvent::Kind::Wheel;
+    wheel.x = over.x;
+    wheel.y = over.y;
+    wheel.deltaY = -2;
+    DisplayServer::Default().Inject(wheel);
+    harness.WaitUntilIdle();
+    ASSERT_TRUE(menuWindow->Lock());
+    EXPECT_LT(fonts->Bounds().top, before);
+    menuWindow->Unlock();
+    harness.PressKey(B_ESCAPE);
+    harness.WaitUntilIdle();
+    harness.QuitAll();
+    recorder->Lock();
+    recorder->Quit();
 }

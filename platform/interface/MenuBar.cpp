@@ -5,6 +5,7 @@
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/MenuWindow.h"
 #include "platform/interface/Window.h"
+#include "platform/kernel/Time.h"
 
 #include <cctype>
 #include <cmath>
@@ -191,6 +192,10 @@ void BMenuBar::MouseDown(BPoint where)
         CloseMenu();
         return;
     }
+    if (index >= 0 && index == fLostIndex && system_time() - fLostTime < 300000) {
+        fLostIndex = -1;
+        return;
+    }
     CloseMenu();
     BMenuItem* item = ItemAt(index);
     if (item == nullptr || !item->IsEnabled())
@@ -250,6 +255,8 @@ void BMenuBar::MessageReceived(BMessage* message)
         return;
     }
     int32 serial = -1, index = -1, move = 0;
+    bool lost = false;
+    message->FindBool("lost", &lost);
     message->FindInt32("serial", &serial);
     message->FindInt32("index", &index);
     message->FindInt32("move", &move);
@@ -261,6 +268,12 @@ void BMenuBar::MessageReceived(BMessage* message)
     fOpenWindow = BMessenger();
     SetHighlighted(-1);
     Invalidate();
+    if (lost) {
+        // The user went to another window; the focus stays there.
+        fLostIndex = open;
+        fLostTime = system_time();
+        return;
+    }
     if (Window() != nullptr)
         Window()->Activate();
     BMenu* menu = SubmenuAt(open);

@@ -54,4 +54,8 @@ private:
     BMessenger fOpenWindow;
     // The button that opened the menu is still held.
     bool fPressed = false;
+    // The menu that last closed because another window became active, and when: the
+    // click that did it may be the one on its own title, which means close, not reopen.
+    int32 fLostIndex = -1;
+    bigtime_t fLostTime = 0;
 };

@@ -42,7 +42,7 @@ MenuWindow::MenuWindow(BMenu* menu, BRect frame, BMessenger opener, int32 serial
     menu->MakeFocus(true);
 }
 
-void MenuWindow::Close(int32 index, int32 move)
+void MenuWindow::Close(int32 index, int32 move, bool lost)
 {
     if (fClosed)
         return;
@@ -53,6 +53,7 @@ void MenuWindow::Close(int32 index, int32 move)
     done.AddInt32("serial", fSerial);
     done.AddInt32("index", index);
     done.AddInt32("move", move);
+    done.AddBool("lost", lost);
     fOpener.SendMessage(&done);
     Quit();
 }
@@ -101,5 +102,5 @@ void MenuWindow::WindowActivated(bool active)
     if (active)
         fWasActive = true;
     else if (fWasActive)
-        Close(-1, 0);
+        Close(-1, 0, true);
 }

@@ -15,7 +15,8 @@ public:
     enum : uint32 {
         // To the opener. Fields "serial" (int32, as given to Open), "index" (int32, the
         // item chosen, -1 for none), "move" (int32: -1 or 1 to open the bar's previous or
-        // next menu instead).
+        // next menu instead), "lost" (bool: it closed because another window became
+        // active).
         kMenuDone = FourCC("_MND"),
         // From the opener while the button that opened the menu is still held. Fields
         // "x", "y" (floats, the pointer on the screen) and "released" (bool).
@@ -28,7 +29,7 @@ public:
                            int32 highlight);
 
     // Closes the menu, telling the opener; in this window's thread.
-    void Close(int32 index, int32 move);
+    void Close(int32 index, int32 move, bool lost = false);
     // Closes the menu without telling anybody; from the opener's thread, with this
     // window locked through its messenger. The window is gone when it returns, and with
     // it the lock.

@@ -289,6 +289,25 @@ TEST_F(MenuViewTest, APopUpFieldPicksByMouseAndByKeyboardAndItsLabelFollowsTheMa
     EXPECT_EQ(fRecorder->Count(), 2u) << "Escape chooses nothing";
 }
 
+TEST_F(MenuViewTest, AClickInAnotherWindowClosesTheMenuAndLeavesThatWindowActive)
+{
+    auto* other = new BWindow(BRect(600, 100, 799, 299), "other", B_TITLED_WINDOW, 0);
+    auto* inside = new BView(other->Bounds(), "inside", B_FOLLOW_ALL, B_WILL_DRAW);
+    other->AddChild(inside);
+    other->Show();
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    BPoint title = ItemCentre(fBar, 0);
+    fWindow->Unlock();
+    fHarness.Click(fBar, title);
+    ASSERT_NE(MenuWindowOf(fFile), nullptr);
+    fHarness.Click(inside, BPoint(50, 50));
+    EXPECT_EQ(MenuWindowOf(fFile), nullptr);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(DisplayServer::Default().ActiveWindow(), other->DisplayId());
+    EXPECT_EQ(fRecorder->Count(), 0u);
+}
+
 TEST_F(MenuViewTest, ClosingTheWindowWithAMenuOpenTakesTheMenuWindowAlong)
 {
     ASSERT_TRUE(fWindow->Lock());

@@ -1,11 +1,11 @@
 #include "platform/storage/ResourceMap.h"
 
 #include "platform/kernel/Errors.h"
+#include "platform/storage/ResourceBlockView.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
-#include <zlib.h>
 
 // Sections: little-endian access, validation, serialization, lookups.
 
@@ -13,12 +13,6 @@ namespace {
 
 constexpr uint8 kMagic[8] = {0x89, 'L', 'R', 'S', '\r', '\n', 0x1a, '\n'};
 constexpr uint32 kVersion = 1;
-
-uint32 ReadU32(std::span<const uint8> bytes, size_t offset)
-{
-    return uint32(bytes[offset]) | uint32(bytes[offset + 1]) << 8 |
-           uint32(bytes[offset + 2]) << 16 | uint32(bytes[offset + 3]) << 24;
-}
 
 void WriteU32(std::vector<uint8>& bytes, size_t offset, uint32 value)
 {
@@ -32,19 +26,6 @@ void AppendU32(std::vector<uint8>& bytes, uint32 value)
         bytes.push_back(uint8(value >> (8 * i)));
 }
 
-uint32 Checksum(std::span<const uint8> bytes)
-{
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // zlib takes lengths as uInt; feed large blocks in pieces.
-    size_t done = 0;
-    while (done < bytes.size()) {
-        size_t piece = std::min<size_t>(bytes.size() - done, 1u << 30);
-        crc = crc32(crc, bytes.data() + done, uInt(piece));
-        done += piece;
-    }
-    return uint32(crc);
-}
-
 } // namespace
 
 bool ResourceMap::HasMagic(std::span<const uint8> bytes)
@@ -54,9 +35,9 @@ bool ResourceMap::HasMagic(std::span<const uint8> bytes)
 
 std::optional<uint32> ResourceMap::PeekBlockSize(std::span<const uint8> header)
 {
-    if (header.size() < kHeaderSize || !HasMagic(header) || ReadU32(header, 8) != kVersion)
+    if (header.size() < kHeaderSize || !HasMagic(header) || ResourceBlockView::ReadU32(header, 8) != kVersion)
         return std::nullopt;
-    uint32 blockSize = ReadU32(header, 20);
+    uint32 blockSize = ResourceBlockView::ReadU32(header, 20);
     if (blockSize < kHeaderSize)
         return std::nullopt;
     return blockSize;
@@ -65,52 +46,24 @@ std::optional<uint32> ResourceMap::PeekBlockSize(std::span<const uint8> header)
 status_t ResourceMap::Parse(std::span<const uint8> bytes)
 {
     Clear();
-    std::optional<uint32> announced = PeekBlockSize(bytes);
-    if (!announced || *announced > bytes.size())
-        return B_BAD_DATA;
-    std::span<const uint8> block = bytes.first(*announced);
-    uint64 blockSize = block.size();
-    uint64 count = ReadU32(block, 12);
-    uint64 indexOffset = ReadU32(block, 16);
-    if (indexOffset < kHeaderSize || indexOffset + kRecordSize * count > blockSize)
-        return B_BAD_DATA;
-    if (ReadU32(block, 24) != Checksum(block.subspan(kHeaderSize)))
-        return B_BAD_DATA;
-
-    // Every record is checked before any is kept, so a bad block yields nothing.
-    std::vector<Resource> parsed;
-    std::map<Key, size_t> index;
-    for (uint64 i = 0; i < count; i++) {
-        size_t record = size_t(indexOffset + kRecordSize * i);
-        type_code type = ReadU32(block, record);
-        int32 id = int32(ReadU32(block, record + 4));
-        uint64 dataOffset = ReadU32(block, record + 8);
-        uint64 dataSize = ReadU32(block, record + 12);
-        uint64 nameOffset = ReadU32(block, record + 16);
-        if (dataOffset < kHeaderSize || dataOffset + dataSize > indexOffset)
-            return B_BAD_DATA;
-        std::optional<std::string> name;
-        if (nameOffset != 0) {
-            if (nameOffset < kHeaderSize || nameOffset >= indexOffset)
-                return B_BAD_DATA;
-            const uint8* start = block.data() + nameOffset;
-            const void* end = std::memchr(start, 0, size_t(indexOffset - nameOffset));
-            if (end == nullptr)
-                return B_BAD_DATA;
-            name.emplace(reinterpret_cast<const char*>(start),
-                         static_cast<const uint8*>(end) - start);
-        }
-        if (!index.emplace(Key(type, id), parsed.size()).second)
+    ResourceBlockView view;
+    status_t status = view.SetTo(bytes);
+    if (status != B_OK)
+        return status;
+    fResources.reserve(view.CountRecords());
+    for (uint32 i = 0; i < view.CountRecords(); i++) {
+        ResourceBlockView::Record record = view.RecordAt(i);
+        if (!fIndex.emplace(Key(record.type, record.id), fResources.size()).second)
             continue;
         Resource resource;
-        resource.type = type;
-        resource.id = id;
-        resource.name = std::move(name);
-        resource.data.assign(block.data() + dataOffset, block.data() + dataOffset + dataSize);
-        parsed.push_back(std::move(resource));
+        resource.type = record.type;
+        resource.id = record.id;
+        if (std::optional<std::string_view> name = view.NameOf(record))
+            resource.name.emplace(*name);
+        std::span<const uint8> data = view.DataOf(record);
+        resource.data.assign(data.begin(), data.end());
+        fResources.push_back(std::move(resource));
     }
-    fResources = std::move(parsed);
-    fIndex = std::move(index);
     return B_OK;
 }
 
@@ -142,7 +95,7 @@ std::vector<uint8> ResourceMap::Serialize() const
     WriteU32(bytes, 12, uint32(fResources.size()));
     WriteU32(bytes, 16, indexOffset);
     WriteU32(bytes, 20, uint32(bytes.size()));
-    WriteU32(bytes, 24, Checksum(std::span<const uint8>(bytes).subspan(kHeaderSize)));
+    WriteU32(bytes, 24, ResourceBlockView::Checksum(std::span<const uint8>(bytes).subspan(kHeaderSize)));
     return bytes;
 }
 

@@ -37,6 +37,9 @@ BResources::~BResources()
 void BResources::Unset()
 {
     fMap.Clear();
+    fBlock.clear();
+    fView = {};
+    fMaterialized = true;
     fPath.clear();
     fOpenMode = 0;
     fWritable = false;
@@ -72,7 +75,7 @@ status_t BResources::SetTo(const BFile* file, bool clobber)
     }
     status_t status = Load(*file);
     if (status != B_OK) {
-        fMap.Clear();
+        Unset();
         fWritable = false;
     }
     return fStatus = status;
@@ -117,7 +120,31 @@ status_t BResources::Load(const BFile& file)
     status = file.ReadExactly(off_t(blockOffset), block.data(), block.size());
     if (status != B_OK)
         return status;
-    return fMap.Parse(block);
+    fBlock = std::move(block);
+    status = fView.SetTo(fBlock);
+    if (status != B_OK) {
+        fBlock.clear();
+        return status;
+    }
+    fMaterialized = false;
+    return B_OK;
+}
+
+void BResources::Materialize() const
+{
+    if (fMaterialized)
+        return;
+    // The block passed every check when it was read, so building the map cannot fail.
+    fMap.Parse(fBlock);
+    fView = {};
+    fBlock = {};
+    fMaterialized = true;
+}
+
+const ResourceMap& BResources::Map() const
+{
+    Materialize();
+    return fMap;
 }
 
 void* BResources::FindResource(type_code type, int32 id, size_t* length)
@@ -126,23 +153,36 @@ void* BResources::FindResource(type_code type, int32 id, size_t* length)
         *length = 0;
     if (fStatus != B_OK)
         return nullptr;
-    const ResourceMap::Resource* resource = fMap.Find(type, id);
-    if (resource == nullptr)
-        return nullptr;
+    std::span<const uint8> data;
+    if (!fMaterialized) {
+        std::optional<ResourceBlockView::Record> record = fView.Find(type, id);
+        if (!record)
+            return nullptr;
+        data = fView.DataOf(*record);
+    } else {
+        const ResourceMap::Resource* resource = fMap.Find(type, id);
+        if (resource == nullptr)
+            return nullptr;
+        data = resource->data;
+    }
     // A zero-length resource still gets a block of its own, so null keeps meaning "none".
-    void* copy = std::malloc(std::max<size_t>(resource->data.size(), 1));
+    void* copy = std::malloc(std::max<size_t>(data.size(), 1));
     if (copy == nullptr)
         return nullptr;
-    if (!resource->data.empty())
-        std::memcpy(copy, resource->data.data(), resource->data.size());
+    if (!data.empty())
+        std::memcpy(copy, data.data(), data.size());
     if (length != nullptr)
-        *length = resource->data.size();
+        *length = data.size();
     return copy;
 }
 
 bool BResources::HasResource(type_code type, int32 id) const
 {
-    return fStatus == B_OK && fMap.Find(type, id) != nullptr;
+    if (fStatus != B_OK)
+        return false;
+    if (!fMaterialized)
+        return fView.Find(type, id).has_value();
+    return fMap.Find(type, id) != nullptr;
 }
 
 bool BResources::GetResourceInfo(type_code type, int32 index, int32* id, const char** name,
@@ -150,6 +190,7 @@ bool BResources::GetResourceInfo(type_code type, int32 index, int32* id, const c
 {
     if (fStatus != B_OK)
         return false;
+    Materialize();
     const ResourceMap::Resource* resource = fMap.FindByTypeIndex(type, index);
     if (resource == nullptr)
         return false;
@@ -165,7 +206,10 @@ bool BResources::GetResourceInfo(type_code type, int32 index, int32* id, const c
 bool BResources::GetResourceInfo(int32 index, type_code* type, int32* id, const char** name,
                                  size_t* length) const
 {
-    if (fStatus != B_OK || index < 0 || size_t(index) >= fMap.Resources().size())
+    if (fStatus != B_OK || index < 0)
+        return false;
+    Materialize();
+    if (size_t(index) >= fMap.Resources().size())
         return false;
     const ResourceMap::Resource& resource = fMap.Resources()[size_t(index)];
     if (type != nullptr)
@@ -189,6 +233,7 @@ status_t BResources::AddResource(type_code type, int32 id, const void* data, siz
     if (data == nullptr && length > 0)
         return B_BAD_VALUE;
     std::span<const uint8> bytes(static_cast<const uint8*>(data), data == nullptr ? 0 : length);
+    Materialize();
     fMap.Add(type, id, bytes, name != nullptr ? std::optional<std::string>(name) : std::nullopt);
     fPendingWrite = true;
     return B_OK;
@@ -200,6 +245,7 @@ status_t BResources::RemoveResource(type_code type, int32 id)
         return fStatus;
     if (!fWritable)
         return B_NOT_ALLOWED;
+    Materialize();
     if (!fMap.Remove(type, id))
         return B_ENTRY_NOT_FOUND;
     fPendingWrite = true;
@@ -210,6 +256,7 @@ status_t BResources::Sync()
 {
     if (fStatus != B_OK || !fPendingWrite)
         return fStatus == B_OK ? B_OK : fStatus;
+    Materialize();
     std::vector<uint8> block = fMap.Serialize();
     status_t status = ReplaceFileAtomically(fPath, block);
     if (status == B_OK)

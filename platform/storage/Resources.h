@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/kernel/Types.h"
+#include "platform/storage/ResourceBlockView.h"
 #include "platform/storage/ResourceMap.h"
 
 #include <string>
+#include <vector>
 
 class BFile;
 
@@ -52,12 +54,19 @@ public:
     // Writes the map now if it changed (or was clobbered) since it was read or written.
     status_t Sync();
 
-    const ResourceMap& Map() const { return fMap; }
+    const ResourceMap& Map() const;
 
 private:
     status_t Load(const BFile& file);
 
-    ResourceMap fMap;
+    // The map is built from the block read only when something needs more than finding
+    // a resource: a reader of one entry of a large dictionary copies nothing else.
+    void Materialize() const;
+
+    mutable ResourceMap fMap;
+    mutable std::vector<uint8> fBlock;
+    mutable ResourceBlockView fView;
+    mutable bool fMaterialized = true;
     std::string fPath;
     uint32 fOpenMode = 0;
     bool fWritable = false;

@@ -9,17 +9,11 @@ out=$2
 mkdir -p "$out"
 log=$out/menu-window.log
 shot=$out/menu-window.png
-rm -f "$log" "$shot" "$out/menu-display-number"
+rm -f "$log" "$shot"
 
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-exec {fd}> >(cat > "$out/menu-display-number")
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$out/menu-display-number" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$out/menu-display-number")"
+source "$(dirname "$0")/../support/xvfb.sh"
+mkdir -p "$out/menu-window-display"
+start_xvfb "$out/menu-window-display"
 
 printed() { grep -qF "$1" "$log" 2>/dev/null; }
 wait_for() { # wait_for TEXT [SECONDS]

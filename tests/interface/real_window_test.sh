@@ -9,18 +9,11 @@ out=$2
 mkdir -p "$out"
 log=$out/real-window.log
 shot=$out/real-window.png
-rm -f "$log" "$shot" "$out/display-number"
+rm -f "$log" "$shot"
 
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-# Xvfb picks a free display number itself and writes it to the descriptor.
-exec {fd}> >(cat > "$out/display-number")
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$out/display-number" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$out/display-number")"
+source "$(dirname "$0")/../support/xvfb.sh"
+mkdir -p "$out/real-window-display"
+start_xvfb "$out/real-window-display"
 
 printed() { grep -qxF "$1" "$log" 2>/dev/null; }
 wait_for() { # wait_for LINE [SECONDS]: until the program has printed the line
@@ -43,18 +36,8 @@ pids+=($app)
 wait_for "backend sdl"
 wait_for "drawn probe"
 wait_for "drawn other"
-# xdotool gives up on a window that goes away while it searches (SDL makes and drops
-# helper windows at start), so the search is tried again until it finds the window.
-find_window() {
-    for _ in $(seq 100); do
-        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    echo "no window named $1" >&2; exit 1
-}
-first=$(find_window first)
-second=$(find_window second)
+first=$(find_window first) || { echo "no window named first"; exit 1; }
+second=$(find_window second) || { echo "no window named second"; exit 1; }
 
 click "$first" 30 40 "down probe 30 40"
 xdotool windowfocus --sync "$first" || true

@@ -19,29 +19,14 @@ settings=$out/tree/home/.config/lumora_settings
 shot=$out/settings-window.png
 log=$out/settings-window.log
 
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-exec {fd}> >(cat > "$out/display-number")
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$out/display-number" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$out/display-number")"
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb "$out"
 
 HOME=$out/tree/home LUMORA_SYSROOT=$out/tree/sysroot LUMORA_DISPLAY=sdl \
     env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS "$library" > "$log" 2>&1 &
 app=$!
 pids+=($app)
 
-find_window() { # find_window TITLE [SECONDS]
-    for _ in $(seq $((${2:-20} * 10))); do
-        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 window=$(find_window "Lumora Settings") || { echo "no settings window"; cat "$log"; exit 1; }
 sleep 0.5
 

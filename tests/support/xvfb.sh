@@ -1,0 +1,31 @@
+# Shared by the tests that drive programs in a real X server. Source it, then call
+# start_xvfb FOLDER: it starts Xvfb on a free display number (written to
+# FOLDER/display-number), exports DISPLAY, and kills Xvfb and every pid added to `pids`
+# when the script ends.
+
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+start_xvfb() {
+    local folder=$1
+    rm -f "$folder/display-number"
+    # Xvfb picks a free display number itself and writes it to the descriptor.
+    exec {xvfb_fd}> >(cat > "$folder/display-number")
+    Xvfb -displayfd "$xvfb_fd" -screen 0 1024x768x24 -nolisten tcp &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$folder/display-number" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n1 "$folder/display-number")"
+}
+
+# find_window TITLE [SECONDS]: the first visible window of that title. xdotool gives up
+# on a window that goes away while it searches (SDL makes and drops helper windows at
+# start), so the search is tried again until it finds one.
+find_window() {
+    for _ in $(seq $((${2:-20} * 10))); do
+        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}

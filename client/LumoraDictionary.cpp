@@ -68,7 +68,7 @@ void LumoraDictionary::Initialize(int32 language, bool require)
 
 const LookupTable& LumoraDictionary::Lookups() const
 {
-    return fDirectLookups != nullptr ? *fDirectLookups : LumoraBinding::table;
+    return IsLibraryCopy() ? *fDirectLookups : LumoraBinding::table;
 }
 
 int32 LumoraDictionary::ResolveLanguage(int32 language) const
@@ -121,7 +121,7 @@ BPopUpMenu* LumoraDictionary::LanguagePopupMenu()
     auto menu = std::make_unique<BPopUpMenu>("", true, true, B_ITEMS_IN_COLUMN);
     BPath folder;
     if (find_directory(B_COMMON_ETC_DIRECTORY, &folder) != B_OK) {
-        if (fDirectLookups == nullptr)
+        if (!IsLibraryCopy())
             menu->AddItem(LanguageItem("", 0));
         return menu.release();
     }
@@ -168,7 +168,7 @@ BBitmap* LumoraDictionary::LumoraBitmap()
     void* bits = nullptr;
     int32 size = Lookups().get_raw_bits(&bits);
     MallocPtr<void> picture(bits);
-    if (size == 0 && fDirectLookups == nullptr)
+    if (size == 0 && !IsLibraryCopy())
         return nullptr;
     auto* bitmap = new BBitmap(BRect(0, 0, 63, 63), B_CMAP8, false, true);
     if (picture != nullptr)

@@ -59,6 +59,7 @@ protected:
 
 private:
     void Initialize(int32 language, bool require);
+    bool IsLibraryCopy() const { return fDirectLookups != nullptr; }
     int32 ResolveLanguage(int32 language) const;
 
     int32 fAppLanguage = 0;

@@ -1,7 +1,7 @@
 #include "platform/interface/TextEngine.h"
 
 #include "platform/interface/Font.h"
-#include "platform/interface/LayoutCache.h"
+#include "platform/interface/ShapedTextCache.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,12 +10,12 @@
 namespace {
 
 // Enough for the labels of a few windows and every cell a screen shows.
-constexpr size_t kCachedLayouts = 2048;
+constexpr size_t kCachedTexts = 2048;
 
 struct ThreadText {
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
-    LayoutCache layouts{kCachedLayouts};
+    ShapedTextCache texts{kCachedTexts};
 
     ThreadText()
     {
@@ -35,7 +35,7 @@ struct ThreadText {
     ~ThreadText()
     {
         std::lock_guard guard(TextEngine::Lock());
-        layouts.Clear();
+        texts.Clear();
         g_object_unref(context);
         g_object_unref(fontMap);
     }
@@ -84,19 +84,17 @@ PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length)
     return layout;
 }
 
-PangoLayout* SharedLayout(const BFont& font, const char* text, int32 length)
+const ShapedText& Shaped(const BFont& font, const char* text, int32 length)
 {
     std::lock_guard guard(Lock());
-    return ForThisThread().layouts.Find(font, text, length,
-                                        [&] { return MakeLayout(font, text, length); });
+    ThreadText& thread = ForThisThread();
+    return thread.texts.Find(thread.context, font, text, length);
 }
 
 float Width(const BFont& font, const char* text, int32 length)
 {
     std::lock_guard guard(Lock());
-    PangoRectangle logical;
-    pango_layout_get_extents(SharedLayout(font, text, length), nullptr, &logical);
-    return FromPango(logical.width);
+    return FromPango(Shaped(font, text, length).Width());
 }
 
 Metrics MetricsOf(const BFont& font)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class BFont;
+class ShapedText;
 
 // Pango for the interface kit. Pango's objects must stay in the thread that made them, so
 // each thread gets its own font map and context, all with the same font options, so that
@@ -26,9 +27,9 @@ PangoContext* Context();
 // A new layout of the text in the font, on one line; the caller unrefs it.
 PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length);
 
-// The same layout, owned by the calling thread's cache of recent texts: valid, with the
-// lock held, until the next call in this thread.
-PangoLayout* SharedLayout(const BFont& font, const char* text, int32 length);
+// The text shaped for one line, owned by the calling thread's cache of recent texts:
+// valid, with the lock held, until the next call in this thread.
+const ShapedText& Shaped(const BFont& font, const char* text, int32 length);
 
 // The logical width of the text in pixels.
 float Width(const BFont& font, const char* text, int32 length);

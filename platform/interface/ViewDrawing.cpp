@@ -1,6 +1,7 @@
 #include "platform/display/DisplaySurface.h"
 #include "platform/interface/Bitmap.h"
 #include "platform/interface/ColorMap.h"
+#include "platform/interface/ShapedText.h"
 #include "platform/interface/TextEngine.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
@@ -267,11 +268,9 @@ void BView::DrawString(const char* string, int32 length, BPoint where)
         return;
     length = int32(strnlen(string, size_t(length)));
     std::lock_guard text(TextEngine::Lock());
-    PangoLayout* layout = TextEngine::SharedLayout(fFont, string, length);
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
-    PangoRectangle ink, logical;
-    pango_layout_line_get_extents(line, &ink, &logical);
-    fPen.x += float(logical.width) / PANGO_SCALE;
+    const ShapedText& shaped = TextEngine::Shaped(fFont, string, length);
+    PangoRectangle ink = shaped.InkExtents();
+    fPen.x += float(shaped.Width()) / PANGO_SCALE;
 
     // The pen names the pixel whose left edge the text starts at and whose bottom edge
     // the baseline runs along: text drawn at y sits on row y.
@@ -286,8 +285,7 @@ void BView::DrawString(const char* string, int32 length, BPoint where)
     };
     PaintWith(extent, [&](cairo_t* cairo) {
         SetColor(cairo, fHighColor);
-        cairo_move_to(cairo, x, y);
-        pango_cairo_show_layout_line(cairo, line);
+        shaped.Draw(cairo, x, y);
     });
 }
 

@@ -5,8 +5,8 @@
 #include "platform/storage/Node.h"
 #include "platform/storage/NodeInfo.h"
 #include "platform/storage/StorageDefs.h"
-#include "tests/support/TempTree.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/TempTree.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,11 +71,17 @@ TEST(InstallTest, StagedInstallPlacesAndMarksTheDictionaries)
     EXPECT_EQ(TypeOf(stage + "/usr/lib/lumora-sample/Lumora/Deutsch"), dictionaryType);
     for (const char* tool : {"lumora-rc", "lumora-dump", "lumora-settype"})
         EXPECT_EQ(access((stage + "/usr/bin/" + tool).c_str(), X_OK), 0) << tool;
+    // The library is the settings program too, started from the desktop's menu.
+    EXPECT_EQ(access((stage + "/usr/lib/lumora.so").c_str(), X_OK), 0);
+    std::vector<unsigned char> entry =
+        tree.ReadFile("stage/usr/share/applications/lumora-settings.desktop");
+    EXPECT_NE(std::string(entry.begin(), entry.end()).find("\nExec=/usr/lib/lumora.so\n"),
+              std::string::npos);
+    EXPECT_TRUE(tree.Exists("stage/usr/share/icons/hicolor/scalable/apps/lumora-settings.svg"));
 
     // The staged tree stands in for the system folders.
     ScopedVariable sysroot("LUMORA_SYSROOT", stage);
-    ProgramResult sample =
-        RunProgram({stage + "/usr/lib/lumora-sample/lumora-sample"});
+    ProgramResult sample = RunProgram({stage + "/usr/lib/lumora-sample/lumora-sample"});
     EXPECT_EQ(sample.exitCode, 0) << sample.output << sample.errors;
     EXPECT_NE(sample.output.find("Installed languages: 3"), std::string::npos) << sample.output;
     EXPECT_NE(sample.output.find("Diesen Eintrag gibt es nur im deutschen"), std::string::npos)

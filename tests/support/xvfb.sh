@@ -9,13 +9,27 @@ trap cleanup EXIT
 
 start_xvfb() {
     local folder=$1
-    rm -f "$folder/display-number"
-    # Xvfb picks a free display number itself and writes it to the descriptor.
-    exec {xvfb_fd}> >(cat > "$folder/display-number")
-    Xvfb -displayfd "$xvfb_fd" -screen 0 1024x768x24 -nolisten tcp &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s "$folder/display-number" ] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n1 "$folder/display-number")"
+    # Xvfb picks a free display number itself and writes it to the descriptor. Two servers
+    # starting at once may pick the same number and one of them gives up: start again.
+    for _ in $(seq 5); do
+        rm -f "$folder/display-number"
+        exec {xvfb_fd}> >(cat > "$folder/display-number")
+        Xvfb -displayfd "$xvfb_fd" -screen 0 1024x768x24 -nolisten tcp 2>> "$folder/xvfb.log" &
+        local server=$!
+        exec {xvfb_fd}>&-
+        for _ in $(seq 100); do
+            [ -s "$folder/display-number" ] && break
+            kill -0 "$server" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -s "$folder/display-number" ] && kill -0 "$server" 2>/dev/null; then
+            pids+=("$server")
+            export DISPLAY=":$(head -n1 "$folder/display-number")"
+            return 0
+        fi
+        kill "$server" 2>/dev/null || true
+    done
+    echo "Xvfb did not start:"; cat "$folder/xvfb.log"; exit 1
 }
 
 # find_window TITLE [SECONDS]: the first visible window of that title. xdotool gives up

@@ -108,13 +108,8 @@ int32 static_get_language_list(char** list)
     // The same form as the library's list: every name followed by a comma.
     MallocPtr<char> name = FindBuiltInText(DictionaryFormat::kLanguageNameId);
     std::string names = name != nullptr ? std::string(name.get()) + "," : std::string();
-    if (list != nullptr) {
-        char* copy = static_cast<char*>(std::malloc(names.size() + 1));
-        if (copy == nullptr)
-            return 0;
-        std::memcpy(copy, names.c_str(), names.size() + 1);
-        *list = copy;
-    }
+    if (list != nullptr)
+        *list = CopyStoredText(names.data(), names.size());
     return name != nullptr ? 1 : 0;
 }
 

@@ -14,22 +14,27 @@ const DictionarySearch& Search()
     return search;
 }
 
-bool Visit(int32 language, const std::function<bool(BResources&)>& visit)
+bool VisitLocal(int32 language, const std::function<bool(BResources&)>& visit)
 {
-    const DictionarySearch& search = Search();
     // The same file comes back for every index up to its own position; going on after
     // it visits each application dictionary once and gives the same answers.
     for (int32 index = 0;;) {
         int32 position = 0;
-        std::unique_ptr<BResources> local(search.FindNextLocalDictionary(language, index,
-                                                                         &position));
+        std::unique_ptr<BResources> local(
+            Search().FindNextLocalDictionary(language, index, &position));
         if (local == nullptr)
-            break;
+            return false;
         if (visit(*local))
             return true;
         index = position + 1;
     }
-    if (std::unique_ptr<BResources> common(search.FindCommonDictionary(language)); common) {
+}
+
+bool Visit(int32 language, const std::function<bool(BResources&)>& visit)
+{
+    if (VisitLocal(language, visit))
+        return true;
+    if (std::unique_ptr<BResources> common(Search().FindCommonDictionary(language)); common) {
         if (visit(*common))
             return true;
     }

@@ -20,6 +20,9 @@ const DictionarySearch& Search();
 // Offers each dictionary in turn until `visit` returns true; returns whether one did.
 bool Visit(int32 language, const std::function<bool(BResources&)>& visit);
 
+// The same over the application dictionaries of the language only.
+bool VisitLocal(int32 language, const std::function<bool(BResources&)>& visit);
+
 // The first copy of resource (type, id) in that order, with its size; null when none.
 MallocPtr<uint8> FindResource(type_code type, int32 id, int32 language, size_t* size);
 

@@ -39,8 +39,8 @@ constexpr int32 kPictureId = 1;
 MallocPtr<char> ReadText(BResources& resources, int32 id, size_t* storedSize = nullptr)
 {
     size_t size = 0;
-    MallocPtr<uint8> data(static_cast<uint8*>(
-        resources.FindResource(DictionaryFormat::kEntryType, id, &size)));
+    MallocPtr<uint8> data(
+        static_cast<uint8*>(resources.FindResource(DictionaryFormat::kEntryType, id, &size)));
     if (data == nullptr)
         return nullptr;
     if (storedSize != nullptr)
@@ -76,8 +76,7 @@ char* LookUpEntry(int32 id, int32 language, char* dst, int32 len)
             FallbackOrder::FindResource(DictionaryFormat::kEntryType, id, language, &size)) {
         text.reset(CopyStoredText(data.get(), size));
     } else {
-        std::unique_ptr<BResources> common(
-            FallbackOrder::Search().FindCommonDictionary(language));
+        std::unique_ptr<BResources> common(FallbackOrder::Search().FindCommonDictionary(language));
         MallocPtr<char> placeholder;
         if (common != nullptr)
             placeholder = ReadText(*common, DictionaryFormat::kPlaceholderId);
@@ -117,8 +116,7 @@ int32_t get_entry_length(int32_t id, int32_t language)
     }
 }
 
-void* get_blob(uint32_t type, int32_t id, int32_t language, void* dst, uint32_t len,
-               uint32_t* size)
+void* get_blob(uint32_t type, int32_t id, int32_t language, void* dst, uint32_t len, uint32_t* size)
 {
     try {
         size_t found = 0;
@@ -157,29 +155,23 @@ int32_t get_default_language(void)
 int32_t get_max_length(int32_t language)
 {
     try {
-        const DictionarySearch& search = FallbackOrder::Search();
         int32 longest = 0;
-        auto consider = [&](BResources* resources) {
+        // True when the dictionary has a maximum, which then counts.
+        auto consider = [&](BResources& resources) {
             int32 value = 0;
-            if (resources == nullptr ||
-                !DictionaryFormat::ReadInt32(resources, DictionaryFormat::kLongType,
+            if (!DictionaryFormat::ReadInt32(&resources, DictionaryFormat::kLongType,
                                              DictionaryFormat::kMaxLengthId, &value))
                 return false;
             longest = std::max(longest, value);
             return true;
         };
-        for (int32 index = 0;;) {
-            int32 position = 0;
-            std::unique_ptr<BResources> local(
-                search.FindNextLocalDictionary(language, index, &position));
-            if (local == nullptr || consider(local.get()))
-                break;
-            index = position + 1;
-        }
-        std::unique_ptr<BResources> common(search.FindCommonDictionary(language));
-        consider(common.get());
+        FallbackOrder::VisitLocal(language, consider);
+        if (std::unique_ptr<BResources> common(
+                FallbackOrder::Search().FindCommonDictionary(language));
+            common != nullptr)
+            consider(*common);
         std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
-        consider(builtIn.get());
+        consider(*builtIn);
         return longest;
     } catch (const std::bad_alloc&) {
         return 0;
@@ -201,13 +193,8 @@ int32_t get_language_list(char** list)
         });
         if (!folderExists)
             return 0;
-        if (list != nullptr) {
-            char* copy = static_cast<char*>(std::malloc(names.size() + 1));
-            if (copy == nullptr)
-                return 0;
-            std::memcpy(copy, names.c_str(), names.size() + 1);
-            *list = copy;
-        }
+        if (list != nullptr)
+            *list = CopyStoredText(names.data(), names.size());
         return count;
     } catch (const std::bad_alloc&) {
         return 0;

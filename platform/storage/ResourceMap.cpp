@@ -63,6 +63,7 @@ status_t ResourceMap::Parse(std::span<const uint8> bytes)
         std::span<const uint8> data = view.DataOf(record);
         resource.data.assign(data.begin(), data.end());
         fResources.push_back(std::move(resource));
+        IndexLast();
     }
     return B_OK;
 }
@@ -107,13 +108,10 @@ const ResourceMap::Resource* ResourceMap::Find(type_code type, int32 id) const
 
 const ResourceMap::Resource* ResourceMap::FindByTypeIndex(type_code type, int32 index) const
 {
-    if (index < 0)
+    auto found = fByType.find(type);
+    if (index < 0 || found == fByType.end() || size_t(index) >= found->second.size())
         return nullptr;
-    for (const Resource& resource : fResources) {
-        if (resource.type == type && index-- == 0)
-            return &resource;
-    }
-    return nullptr;
+    return &fResources[found->second[size_t(index)]];
 }
 
 void ResourceMap::Add(type_code type, int32 id, std::span<const uint8> data,
@@ -135,6 +133,7 @@ void ResourceMap::Add(type_code type, int32 id, std::span<const uint8> data,
     resource.name = std::move(name);
     resource.data.assign(data.begin(), data.end());
     fResources.push_back(std::move(resource));
+    IndexLast();
 }
 
 bool ResourceMap::Remove(type_code type, int32 id)
@@ -150,6 +149,14 @@ bool ResourceMap::Remove(type_code type, int32 id)
 void ResourceMap::RebuildIndex()
 {
     fIndex.clear();
-    for (size_t i = 0; i < fResources.size(); i++)
+    fByType.clear();
+    for (size_t i = 0; i < fResources.size(); i++) {
         fIndex.emplace(Key(fResources[i].type, fResources[i].id), i);
+        fByType[fResources[i].type].push_back(i);
+    }
+}
+
+void ResourceMap::IndexLast()
+{
+    fByType[fResources.back().type].push_back(fResources.size() - 1);
 }

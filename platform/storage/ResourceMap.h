@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The resources of one resource block, in the order they were added, and the block's
@@ -33,7 +34,7 @@ public:
     std::vector<uint8> Serialize() const;
 
     const Resource* Find(type_code type, int32 id) const;
-    // The index-th resource of a type, in adding order.
+    // The index-th resource of a type, in adding order, in constant time.
     const Resource* FindByTypeIndex(type_code type, int32 index) const;
     // Adds a resource, or replaces the data and name of the one with that type and ID in
     // its place, so the map never holds two records with the same key. A name ends at
@@ -45,6 +46,7 @@ public:
     {
         fResources.clear();
         fIndex.clear();
+        fByType.clear();
     }
 
     const std::vector<Resource>& Resources() const { return fResources; }
@@ -54,9 +56,13 @@ private:
     using Key = std::pair<type_code, int32>;
 
     void RebuildIndex();
+    void IndexLast();
 
     std::vector<Resource> fResources;
     // Where each (type, ID) stands in fResources, so lookups and adds stay cheap for
     // dictionaries of many thousand entries.
     std::map<Key, size_t> fIndex;
+    // Where each type's resources stand in fResources, in adding order, so that reading a
+    // dictionary's entries one by one stays linear.
+    std::unordered_map<type_code, std::vector<size_t>> fByType;
 };

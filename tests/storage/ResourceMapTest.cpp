@@ -141,6 +141,14 @@ TEST(ResourceMapTest, AddReplacesInPlaceAndIndexesByType)
     EXPECT_TRUE(map.Remove(B_STRING_TYPE, 10));
     EXPECT_FALSE(map.Remove(B_STRING_TYPE, 10));
     EXPECT_EQ(Text(map.FindByTypeIndex(B_STRING_TYPE, 0)), "b");
+    // The positions of every type move up past a removed resource.
+    ASSERT_NE(map.FindByTypeIndex(B_INT32_TYPE, 0), nullptr);
+    EXPECT_EQ(map.FindByTypeIndex(B_INT32_TYPE, 0)->id, 1);
+    map.Add(B_STRING_TYPE, 10, std::vector<uint8>{'d'}, std::nullopt);
+    EXPECT_EQ(Text(map.FindByTypeIndex(B_STRING_TYPE, 1)), "d");
+    EXPECT_EQ(map.FindByTypeIndex(B_STRING_TYPE, 2), nullptr);
+    map.Clear();
+    EXPECT_EQ(map.FindByTypeIndex(B_STRING_TYPE, 0), nullptr);
 }
 
 TEST(ResourceMapTest, NamesEndAtTheirFirstZeroByte)

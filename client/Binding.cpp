@@ -93,18 +93,19 @@ BResources* FindImageDictionary()
     return new BResources();
 }
 
+bool ReadBuiltInInt32(int32 id, int32* value)
+{
+    std::unique_ptr<BResources> image(FindImageDictionary());
+    if (DictionaryFormat::ReadInt32(image.get(), DictionaryFormat::kLongType, id, value))
+        return true;
+    std::unique_ptr<BResources> program(DictionarySearch::FindAppDictionary());
+    return DictionaryFormat::ReadInt32(program.get(), DictionaryFormat::kLongType, id, value);
+}
+
 int32 GetAppID()
 {
     int32 language = 0;
-    std::unique_ptr<BResources> image(FindImageDictionary());
-    if (DictionaryFormat::ReadInt32(image.get(), DictionaryFormat::kLongType,
-                                    DictionaryFormat::kLanguageCodeId, &language))
-        return language;
-    std::unique_ptr<BResources> program(DictionarySearch::FindAppDictionary());
-    if (DictionaryFormat::ReadInt32(program.get(), DictionaryFormat::kLongType,
-                                    DictionaryFormat::kLanguageCodeId, &language))
-        return language;
-    return 0;
+    return ReadBuiltInInt32(DictionaryFormat::kLanguageCodeId, &language) ? language : 0;
 }
 
 } // namespace LumoraBinding

@@ -24,6 +24,10 @@ image_id hasSharedLib();
 // client code: the built-in dictionary looked at first. The caller deletes it.
 BResources* FindImageDictionary();
 
+// 'LONG' `id` of the built-in dictionary, from the image's file, else the program's; false
+// when neither has it.
+bool ReadBuiltInInt32(int32 id, int32* value);
+
 // The built-in dictionary's language code, from the image's file, else the program's;
 // 0 when neither has one.
 int32 GetAppID();

@@ -22,62 +22,92 @@ status_t GetRunningExecutable(BEntry* entry)
     return entry->SetTo("/proc/self/exe", true);
 }
 
-std::unique_ptr<BResources> OpenResources(const BEntry& entry)
-{
-    BFile file(&entry, B_READ_ONLY);
-    if (file.InitCheck() != B_OK)
-        return nullptr;
-    return std::make_unique<BResources>(&file, false);
-}
-
 } // namespace
 
-BResources* DictionarySearch::FindDictionaryInPath(const BPath& folder, int32 language,
-                                                   int32 skip, int32* position) const
+std::unique_ptr<BResources> DictionarySearch::OpenDictionaryFile(const BEntry& entry)
+{
+    BFile file(&entry, B_READ_ONLY);
+    off_t size = 0;
+    if (file.InitCheck() != B_OK || file.GetSize(&size) != B_OK ||
+        size > B_MAX_RESOURCE_FILE_SIZE)
+        return nullptr;
+    auto resources = std::make_unique<BResources>(&file, false);
+    if (resources->InitCheck() != B_OK)
+        return nullptr;
+    return resources;
+}
+
+bool DictionarySearch::VisitDictionariesInPath(const BPath& folder, int32 language, int32 skip,
+                                               const DictionaryVisitor& visit) const
 {
     if (language == DictionaryFormat::kDefaultLanguageToken)
         language = fDefaultLanguage();
 
+    // One listing serves the whole walk: a folder of thousands of dictionaries costs one
+    // pass, not one pass per dictionary.
     BDirectory directory(folder.Path());
     if (directory.InitCheck() != B_OK || directory.Rewind() != B_OK)
-        return nullptr;
+        return false;
     BEntry entry;
-    int32 index = 0;
-    for (; index < skip; index++) {
+    for (int32 index = 0; index < skip; index++) {
         if (directory.GetNextEntry(&entry, true) != B_OK)
-            return nullptr;
+            return false;
     }
-    for (; directory.GetNextEntry(&entry, true) == B_OK; index++) {
+    while (directory.GetNextEntry(&entry, true) == B_OK) {
         BNode node(&entry);
         if (node.InitCheck() != B_OK || !DictionaryFormat::IsDictionary(&node))
             continue;
-        std::unique_ptr<BResources> resources = OpenResources(entry);
+        std::unique_ptr<BResources> resources = OpenDictionaryFile(entry);
         int32 code = 0;
         if (resources == nullptr ||
             !DictionaryFormat::ReadInt32(resources.get(), DictionaryFormat::kLongType,
                                          DictionaryFormat::kLanguageCodeId, &code) ||
             code != language)
             continue;
-        if (position != nullptr)
-            *position = index;
-        return resources.release();
+        if (visit(resources))
+            return true;
     }
-    return nullptr;
+    return false;
 }
 
-BResources* DictionarySearch::FindNextLocalDictionary(int32 language, int32 index,
-                                                      int32* position) const
+bool DictionarySearch::VisitLocalDictionaries(int32 language, int32 skip,
+                                              const DictionaryVisitor& visit) const
+{
+    BPath folder;
+    return GetLocalDictionaryFolder(&folder) == B_OK &&
+           VisitDictionariesInPath(folder, language, skip, visit);
+}
+
+BResources* DictionarySearch::FindDictionaryInPath(const BPath& folder, int32 language,
+                                                   int32 skip) const
+{
+    std::unique_ptr<BResources> found;
+    VisitDictionariesInPath(folder, language, skip, [&](std::unique_ptr<BResources>& resources) {
+        found = std::move(resources);
+        return true;
+    });
+    return found.release();
+}
+
+status_t DictionarySearch::GetLocalDictionaryFolder(BPath* folder)
 {
     BEntry executable;
-    if (GetRunningExecutable(&executable) != B_OK)
-        return nullptr;
+    status_t status = GetRunningExecutable(&executable);
+    if (status != B_OK)
+        return status;
     BEntry parent;
-    if (executable.GetParent(&parent) != B_OK)
-        return nullptr;
+    if ((status = executable.GetParent(&parent)) != B_OK ||
+        (status = parent.GetPath(folder)) != B_OK)
+        return status;
+    return folder->Append(DictionaryFormat::kFolderName);
+}
+
+BResources* DictionarySearch::FindNextLocalDictionary(int32 language, int32 index) const
+{
     BPath folder;
-    if (parent.GetPath(&folder) != B_OK || folder.Append(DictionaryFormat::kFolderName) != B_OK)
+    if (GetLocalDictionaryFolder(&folder) != B_OK)
         return nullptr;
-    return FindDictionaryInPath(folder, language, index, position);
+    return FindDictionaryInPath(folder, language, index);
 }
 
 BResources* DictionarySearch::FindCommonDictionary(int32 language) const
@@ -107,7 +137,7 @@ int32 DictionarySearch::GetFirstDictionary()
         BNode node(&entry);
         if (node.InitCheck() != B_OK || !DictionaryFormat::IsDictionary(&node))
             continue;
-        std::unique_ptr<BResources> resources = OpenResources(entry);
+        std::unique_ptr<BResources> resources = OpenDictionaryFile(entry);
         int32 code = 0;
         if (resources != nullptr &&
             DictionaryFormat::ReadInt32(resources.get(), DictionaryFormat::kLongType,

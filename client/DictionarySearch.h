@@ -3,8 +3,11 @@
 #include "platform/kernel/Types.h"
 #include "platform/storage/Path.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
+class BEntry;
 class BResources;
 
 // Finds dictionary files and opens them as resource maps: the application dictionaries
@@ -20,21 +23,26 @@ class BResources;
 class DictionarySearch {
 public:
     using DefaultLanguageSource = int32 (*)();
+    using DictionaryVisitor = std::function<bool(std::unique_ptr<BResources>& resources)>;
 
     explicit DictionarySearch(DefaultLanguageSource defaultLanguage)
         : fDefaultLanguage(defaultLanguage)
     {
     }
 
-    // The first dictionary of `language` in `folder` at or after position `skip`, every
-    // entry of the folder counting one position. When `position` is given it receives
-    // the position of the file found.
-    BResources* FindDictionaryInPath(const BPath& folder, int32 language, int32 skip,
-                                     int32* position = nullptr) const;
-    // FindDictionaryInPath over the application's dictionary folder, "Lumora" beside the
-    // running executable, with skip = index.
-    BResources* FindNextLocalDictionary(int32 language, int32 index,
-                                        int32* position = nullptr) const;
+    // Offers `visit` each dictionary of `language` in `folder` at or after position `skip`
+    // (every entry of the folder counting one position), in directory order, until it
+    // returns true; returns whether it did. The visitor may take the resource map.
+    bool VisitDictionariesInPath(const BPath& folder, int32 language, int32 skip,
+                                 const DictionaryVisitor& visit) const;
+    // The same over the application's dictionary folder, "Lumora" beside the running
+    // executable.
+    bool VisitLocalDictionaries(int32 language, int32 skip, const DictionaryVisitor& visit) const;
+
+    // The first dictionary of `language` in `folder` at or after position `skip`.
+    BResources* FindDictionaryInPath(const BPath& folder, int32 language, int32 skip) const;
+    // FindDictionaryInPath over the application's dictionary folder with skip = index.
+    BResources* FindNextLocalDictionary(int32 language, int32 index) const;
     // The first dictionary of `language` in the common dictionary folder.
     BResources* FindCommonDictionary(int32 language) const;
 
@@ -51,6 +59,13 @@ public:
 
     // The folder "Lumora" inside the common configuration folder.
     static status_t GetCommonDictionaryFolder(BPath* folder);
+    // The folder "Lumora" beside the running executable, links followed.
+    static status_t GetLocalDictionaryFolder(BPath* folder);
+
+    // Opens a file read-only as a resource map; null when it does not open, is no valid
+    // resource file, or is larger than B_MAX_RESOURCE_FILE_SIZE. Dictionaries and the
+    // settings file are outside input: a huge one must not cost a reader gigabytes.
+    static std::unique_ptr<BResources> OpenDictionaryFile(const BEntry& entry);
 
 private:
     DefaultLanguageSource fDefaultLanguage;

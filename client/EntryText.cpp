@@ -8,9 +8,14 @@
 
 namespace {
 
-// Room for eight hexadecimal digits of a 32-bit value and the terminator, with the two
-// spare bytes the text was always given.
+// Eight hexadecimal digits and the terminator need nine bytes; the two more leave room
+// for a caller that puts "0x" before the digits in place.
 constexpr size_t kHexSize = 11;
+
+bool IsContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -57,6 +62,10 @@ void ConvertEscapes(char* text)
             *out++ = next;
             break;
         default:
+            // The character goes whole: a UTF-8 character's continuation bytes with it,
+            // so valid text stays valid.
+            while (IsContinuationByte(*in))
+                in++;
             *out++ = '\\';
             break;
         }
@@ -94,4 +103,18 @@ void CopyCutText(char* buffer, int32 length, const char* text)
     size_t count = std::min(std::strlen(text), size_t(length) - 1);
     std::memcpy(buffer, text, count);
     buffer[count] = '\0';
+}
+
+void* CopyOutBlob(const void* data, uint32 size, void* dst, uint32 len)
+{
+    if (dst == nullptr || len == 0) {
+        // A block of its own even for empty data, so null keeps meaning "none".
+        dst = std::malloc(std::max<uint32>(size, 1));
+        if (dst == nullptr)
+            throw std::bad_alloc();
+        len = size;
+    }
+    if (size > 0 && len > 0)
+        std::memcpy(dst, data, std::min(size, len));
+    return dst;
 }

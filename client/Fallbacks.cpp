@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace Fallbacks {
 
@@ -79,28 +80,14 @@ void* static_get_blob(uint32 type, int32 id, int32, void* dst, uint32 len, uint3
     uint32 foundSize = uint32(std::min<size_t>(found, UINT32_MAX));
     if (size != nullptr)
         *size = foundSize;
-    if (dst == nullptr || len == 0) {
-        dst = std::malloc(std::max<uint32>(foundSize, 1));
-        if (dst == nullptr)
-            return nullptr;
-        len = foundSize;
-    }
-    std::memcpy(dst, data.get(), std::min(foundSize, len));
-    return dst;
+    return CopyOutBlob(data.get(), foundSize, dst, len);
 }
 
 int32 static_get_max_length(int32)
 {
     int32 longest = 0;
-    std::unique_ptr<BResources> image(LumoraBinding::FindImageDictionary());
-    if (DictionaryFormat::ReadInt32(image.get(), DictionaryFormat::kLongType,
-                                    DictionaryFormat::kMaxLengthId, &longest))
-        return longest;
-    std::unique_ptr<BResources> program(DictionarySearch::FindAppDictionary());
-    if (DictionaryFormat::ReadInt32(program.get(), DictionaryFormat::kLongType,
-                                    DictionaryFormat::kMaxLengthId, &longest))
-        return longest;
-    return 0;
+    return LumoraBinding::ReadBuiltInInt32(DictionaryFormat::kMaxLengthId, &longest) ? longest
+                                                                                    : 0;
 }
 
 int32 static_get_language_list(char** list)

@@ -15,7 +15,6 @@
 #include "platform/interface/PopUpMenu.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/Entry.h"
-#include "platform/storage/File.h"
 #include "platform/storage/FindDirectory.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/Path.h"
@@ -139,17 +138,18 @@ BPopUpMenu* LumoraDictionary::LanguagePopupMenu()
         BNode node(&entry);
         if (node.InitCheck() != B_OK || !DictionaryFormat::IsDictionary(&node))
             continue;
-        BFile file(&entry, B_READ_ONLY);
-        BResources resources(&file, false);
+        std::unique_ptr<BResources> resources = DictionarySearch::OpenDictionaryFile(entry);
+        if (resources == nullptr)
+            continue;
         size_t size = 0;
         MallocPtr<uint8> name(static_cast<uint8*>(
-            resources.FindResource(DictionaryFormat::kEntryType,
-                                   DictionaryFormat::kLanguageNameId, &size)));
+            resources->FindResource(DictionaryFormat::kEntryType,
+                                    DictionaryFormat::kLanguageNameId, &size)));
         int32 code = 0;
         // A dictionary without a name or a code is passed over; the languages after it
         // still belong in the menu.
         if (name == nullptr ||
-            !DictionaryFormat::ReadInt32(&resources, DictionaryFormat::kLongType,
+            !DictionaryFormat::ReadInt32(resources.get(), DictionaryFormat::kLongType,
                                          DictionaryFormat::kLanguageCodeId, &code))
             continue;
         MallocPtr<char> label(CopyStoredText(name.get(), size));

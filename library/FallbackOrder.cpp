@@ -16,18 +16,8 @@ const DictionarySearch& Search()
 
 bool VisitLocal(int32 language, const std::function<bool(BResources&)>& visit)
 {
-    // The same file comes back for every index up to its own position; going on after
-    // it visits each application dictionary once and gives the same answers.
-    for (int32 index = 0;;) {
-        int32 position = 0;
-        std::unique_ptr<BResources> local(
-            Search().FindNextLocalDictionary(language, index, &position));
-        if (local == nullptr)
-            return false;
-        if (visit(*local))
-            return true;
-        index = position + 1;
-    }
+    return Search().VisitLocalDictionaries(
+        language, 0, [&](std::unique_ptr<BResources>& resources) { return visit(*resources); });
 }
 
 bool Visit(int32 language, const std::function<bool(BResources&)>& visit)

@@ -1,8 +1,10 @@
 #include "library/LanguageSettings.h"
 
 #include "client/DictionaryFormat.h"
+#include "client/DictionarySearch.h"
 #include "platform/kernel/Errors.h"
 #include "platform/kernel/FreeDeleter.h"
+#include "platform/storage/Entry.h"
 #include "platform/storage/File.h"
 #include "platform/storage/FindDirectory.h"
 #include "platform/storage/Path.h"
@@ -26,13 +28,7 @@ std::unique_ptr<BResources> OpenForReading()
     BPath path;
     if (GetPath(&path) != B_OK)
         return nullptr;
-    BFile file(path.Path(), B_READ_ONLY);
-    if (file.InitCheck() != B_OK)
-        return nullptr;
-    auto resources = std::make_unique<BResources>(&file, false);
-    if (resources->InitCheck() != B_OK)
-        return nullptr;
-    return resources;
+    return DictionarySearch::OpenDictionaryFile(BEntry(path.Path()));
 }
 
 void AppendFloat(uint8* bytes, float value)

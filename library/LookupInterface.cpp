@@ -1,7 +1,8 @@
 // The exported lookup interface of lumora.so. Every function searches afresh through the
 // fallback order, keeps no state and reports no error: a missing or unreadable dictionary
-// only moves the search on. Nothing may unwind into a C caller, so allocation failures
-// end in the same safe answer as a failed search.
+// only moves the search on. Nothing may unwind into a C caller: every export runs its body
+// through one guard, which turns any exception (running out of memory above all) into the
+// export's documented answer for that case.
 //
 // Sections: texts (get_entry, get_entry_length, get_blob), languages (get_default_language,
 // get_max_length, get_language_list, language_name, language_id,
@@ -18,7 +19,6 @@
 #include "platform/kernel/Errors.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/Entry.h"
-#include "platform/storage/File.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/StorageDefs.h"
@@ -27,10 +27,12 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace {
+
+static_assert(LUMORA_MAX_FILE_SIZE == B_MAX_RESOURCE_FILE_SIZE,
+              "lumora.h documents the storage kit's cap on resource files");
 
 constexpr type_code kPictureType = FourCC("bits");
 constexpr int32 kPictureId = 1;
@@ -58,11 +60,8 @@ bool VisitCommonFolder(const std::function<bool(BResources&)>& visit)
     BDirectory directory(folder.Path());
     BEntry entry;
     while (directory.GetNextEntry(&entry, true) == B_OK) {
-        BFile file(&entry, B_READ_ONLY);
-        if (file.InitCheck() != B_OK)
-            continue;
-        BResources resources(&file, false);
-        if (resources.InitCheck() == B_OK && visit(resources))
+        std::unique_ptr<BResources> resources = DictionarySearch::OpenDictionaryFile(entry);
+        if (resources != nullptr && visit(*resources))
             break;
     }
     return true;
@@ -91,34 +90,40 @@ char* LookUpEntry(int32 id, int32 language, char* dst, int32 len)
     return dst;
 }
 
+// Runs an export's body; any exception becomes `failed`.
+template <typename Result, typename Body>
+Result Guarded(Result failed, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        return failed;
+    }
+}
+
 } // namespace
 
 extern "C" {
 
-char* get_entry(int32_t id, int32_t language, char* dst, int32_t len)
+char* get_entry(int32_t id, int32_t language, char* dst, int32_t len) noexcept
 {
-    try {
-        return LookUpEntry(id, language, dst, len);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return Guarded<char*>(nullptr, [&] { return LookUpEntry(id, language, dst, len); });
 }
 
-int32_t get_entry_length(int32_t id, int32_t language)
+int32_t get_entry_length(int32_t id, int32_t language) noexcept
 {
-    try {
+    return Guarded<int32_t>(0, [&] {
         size_t size = 0;
         MallocPtr<uint8> data =
             FallbackOrder::FindResource(DictionaryFormat::kEntryType, id, language, &size);
         return data != nullptr ? int32_t(std::min<size_t>(size, INT32_MAX - 1) + 1) : 0;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    });
 }
 
-void* get_blob(uint32_t type, int32_t id, int32_t language, void* dst, uint32_t len, uint32_t* size)
+void* get_blob(uint32_t type, int32_t id, int32_t language, void* dst, uint32_t len,
+               uint32_t* size) noexcept
 {
-    try {
+    return Guarded<void*>(nullptr, [&]() -> void* {
         size_t found = 0;
         MallocPtr<uint8> data = FallbackOrder::FindResource(type, id, language, &found);
         uint32_t foundSize = uint32_t(std::min<size_t>(found, UINT32_MAX));
@@ -126,35 +131,23 @@ void* get_blob(uint32_t type, int32_t id, int32_t language, void* dst, uint32_t 
             *size = foundSize;
         if (data == nullptr)
             return dst;
-        if (dst == nullptr || len == 0) {
-            // A block of its own even for empty data, so null keeps meaning "none".
-            dst = std::malloc(std::max<uint32_t>(foundSize, 1));
-            if (dst == nullptr)
-                return nullptr;
-            len = foundSize;
-        }
-        std::memcpy(dst, data.get(), std::min(foundSize, len));
-        return dst;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+        return CopyOutBlob(data.get(), foundSize, dst, len);
+    });
 }
 
-int32_t get_default_language(void)
+int32_t get_default_language(void) noexcept
 {
-    try {
+    return Guarded<int32_t>(DictionaryFormat::kDefaultLanguageToken, [] {
         int32 language = 0;
         if (LanguageSettings::ReadDefaultLanguage(&language))
             return language;
         return DictionarySearch::GetFirstDictionary();
-    } catch (const std::bad_alloc&) {
-        return DictionaryFormat::kDefaultLanguageToken;
-    }
+    });
 }
 
-int32_t get_max_length(int32_t language)
+int32_t get_max_length(int32_t language) noexcept
 {
-    try {
+    return Guarded<int32_t>(0, [&] {
         int32 longest = 0;
         // True when the dictionary has a maximum, which then counts.
         auto consider = [&](BResources& resources) {
@@ -173,14 +166,12 @@ int32_t get_max_length(int32_t language)
         std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
         consider(*builtIn);
         return longest;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    });
 }
 
-int32_t get_language_list(char** list)
+int32_t get_language_list(char** list) noexcept
 {
-    try {
+    return Guarded<int32_t>(0, [&] {
         std::string names;
         int32 count = 0;
         bool folderExists = VisitCommonFolder([&](BResources& resources) {
@@ -196,14 +187,12 @@ int32_t get_language_list(char** list)
         if (list != nullptr)
             *list = CopyStoredText(names.data(), names.size());
         return count;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    });
 }
 
-char* language_name(int32_t language, char* dst, int32_t len)
+char* language_name(int32_t language, char* dst, int32_t len) noexcept
 {
-    try {
+    return Guarded<char*>(dst, [&] {
         const DictionarySearch& search = FallbackOrder::Search();
         MallocPtr<char> name;
         if (std::unique_ptr<BResources> local(search.FindNextLocalDictionary(language, 0));
@@ -224,16 +213,14 @@ char* language_name(int32_t language, char* dst, int32_t len)
             return name.release();
         CopyCutText(dst, len, name.get());
         return dst;
-    } catch (const std::bad_alloc&) {
-        return dst;
-    }
+    });
 }
 
-int32_t language_id(const char* name)
+int32_t language_id(const char* name) noexcept
 {
     if (name == nullptr)
         return 0;
-    try {
+    return Guarded<int32_t>(0, [&] {
         int32 language = 0;
         VisitCommonFolder([&](BResources& resources) {
             MallocPtr<char> stored = ReadText(resources, DictionaryFormat::kLanguageNameId);
@@ -245,43 +232,38 @@ int32_t language_id(const char* name)
             return true;
         });
         return language;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    });
 }
 
-bool has_application_dictionary(int32_t language)
+bool has_application_dictionary(int32_t language) noexcept
 {
-    try {
+    return Guarded(false, [&] {
         std::unique_ptr<BResources> local(
             FallbackOrder::Search().FindNextLocalDictionary(language, 0));
         return local != nullptr;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    });
 }
 
-int32_t get_raw_bits(void** bits)
+int32_t get_raw_bits(void** bits) noexcept
 {
     if (bits != nullptr)
         *bits = nullptr;
-    try {
+    return Guarded<int32_t>(0, [&] {
         std::unique_ptr<BResources> library(DictionarySearch::FindSharedLib());
         if (library == nullptr)
             return 0;
         size_t size = 0;
         MallocPtr<void> picture(library->FindResource(kPictureType, kPictureId, &size));
-        if (picture == nullptr || size > INT32_MAX)
+        // An empty picture is no picture: null, as every other "nothing" answer.
+        if (picture == nullptr || size == 0 || size > INT32_MAX)
             return 0;
         if (bits != nullptr)
             *bits = picture.release();
         return int32_t(size);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    });
 }
 
-int32_t lumora_init(void)
+int32_t lumora_init(void) noexcept
 {
     return 0;
 }

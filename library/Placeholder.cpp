@@ -1,46 +1,38 @@
 #include "library/Placeholder.h"
 
+#include "client/EntryText.h"
+
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <new>
+#include <string>
 #include <string_view>
 
 namespace {
 
 constexpr std::string_view kConversion = "%08x";
-constexpr size_t kDigits = 8;
+constexpr std::string_view kEscapedPercent = "%%";
 
 } // namespace
 
 char* FormatPlaceholder(const char* placeholder, int32 id)
 {
-    std::string_view text = placeholder;
-    size_t conversions = 0;
-    for (size_t at = text.find(kConversion); at != std::string_view::npos;
-         at = text.find(kConversion, at + kConversion.size()))
-        conversions++;
-
-    size_t size = text.size() + conversions * (kDigits - kConversion.size()) + 1;
-    char* result = static_cast<char*>(std::malloc(size));
-    if (result == nullptr)
-        throw std::bad_alloc();
-    char digits[kDigits + 1];
+    char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(uint32(id)));
 
-    char* out = result;
+    // Read left to right as printf would, so that "%%08x" is a percent sign and "08x".
+    std::string_view text = placeholder;
+    std::string result;
+    result.reserve(text.size() + 1);
     while (!text.empty()) {
-        size_t at = text.find(kConversion);
-        size_t literal = at == std::string_view::npos ? text.size() : at;
-        std::memcpy(out, text.data(), literal);
-        out += literal;
-        text.remove_prefix(literal);
-        if (at != std::string_view::npos) {
-            std::memcpy(out, digits, kDigits);
-            out += kDigits;
+        if (text.starts_with(kEscapedPercent)) {
+            result += '%';
+            text.remove_prefix(kEscapedPercent.size());
+        } else if (text.starts_with(kConversion)) {
+            result += digits;
             text.remove_prefix(kConversion.size());
+        } else {
+            result += text.front();
+            text.remove_prefix(1);
         }
     }
-    *out = '\0';
-    return result;
+    return CopyStoredText(result.data(), result.size());
 }

@@ -18,3 +18,8 @@ constexpr size_t B_FILE_NAME_LENGTH = 256;
 constexpr size_t B_PATH_NAME_LENGTH = 1024;
 constexpr size_t B_ATTR_NAME_LENGTH = 256;
 constexpr size_t B_MIME_TYPE_LENGTH = 256;
+
+// The largest resource file that readers of outside input (dictionaries, settings) take
+// in: far above any real dictionary, so that a hostile file, a sparse one of gigabytes,
+// costs its reader nothing.
+constexpr int64 B_MAX_RESOURCE_FILE_SIZE = int64(64) << 20;

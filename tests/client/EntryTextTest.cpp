@@ -20,7 +20,10 @@ TEST(EntryText, ConvertEscapesRewritesEverySequence)
         {"say \\\"hi\\\" \\'x\\'", "say \"hi\" 'x'"},
         {"stop\\0here", "stop"},
         {"\\q", "\\"},
-        {"\\é", "\\\xa9"}, // a multi-byte character loses only its first byte
+        // A multi-byte character goes whole, whatever its length.
+        {"\\é!", "\\!"},
+        {"a\\€b", "a\\b"},
+        {"\\😀", "\\"},
         {"end\\", "end\\"},
         {"\\", "\\"},
         {"", ""},

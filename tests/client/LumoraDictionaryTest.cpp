@@ -174,6 +174,9 @@ TEST_F(LumoraDictionaryTest, LanguageMenuListsInstalledLanguagesAndMarksTheDefau
     unmarked.code = 0x756e6d00;
     WriteDictionaryFile(fTree.Path("sysroot/etc/xdg/Lumora/06-unmarked"), unmarked,
                         DictionaryMark::Unmarked);
+    // Larger than any dictionary may be: passed over unread.
+    Common("07-huge", "Huge", 0x68756700, "Huge");
+    fs::resize_file(fTree.Path("sysroot/etc/xdg/Lumora/07-huge"), uint64(4) << 30);
     LumoraDictionary dictionary(kEnglish, false);
 
     SetDefaultLanguage(kGerman);

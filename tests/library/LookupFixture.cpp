@@ -85,12 +85,13 @@ void LookupFixture::SetBuiltIn(const TestDictionary& dictionary)
     fBuiltIn = dictionary;
 }
 
-void LookupFixture::InstallLibraryCopy(const std::string& folder, unsigned char fill)
+void LookupFixture::InstallLibraryCopy(const std::string& folder, unsigned char fill,
+                                       size_t size)
 {
     std::string target = fTree.MakeFolder(folder) + "/lumora.so";
     fs::copy_file(LUMORA_LIBRARY, target, fs::copy_options::overwrite_existing);
     ResourceMap map;
-    map.Add(FourCC("bits"), 1, std::vector<uint8>(4096, fill), std::string("Lumora"));
+    map.Add(FourCC("bits"), 1, std::vector<uint8>(size, fill), std::string("Lumora"));
     AttachResources(fTree, target, map.Serialize());
 }
 

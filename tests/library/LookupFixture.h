@@ -33,9 +33,9 @@ protected:
 
     // Replaces the program's built-in dictionary; call before the first Ask.
     void SetBuiltIn(const TestDictionary& dictionary);
-    // Installs a copy of lumora.so carrying a picture filled with `fill` in a library
-    // folder of the tree ("sysroot/usr/lib", "home/.local/lib", ...).
-    void InstallLibraryCopy(const std::string& folder, unsigned char fill);
+    // Installs a copy of lumora.so carrying a picture of `size` bytes filled with `fill` in
+    // a library folder of the tree ("sysroot/usr/lib", "home/.local/lib", ...).
+    void InstallLibraryCopy(const std::string& folder, unsigned char fill, size_t size = 4096);
 
     std::string Ask(const std::string& command);
 

@@ -165,7 +165,8 @@ TEST_F(LookupTest, NeverUsesAPlaceholderAsAFormat)
         const char* answer;
     };
     const Case cases[] = {
-        {"%s%n%d %08x %%", "new:%s%n%d 0000002a %%"},
+        {"%s%n%d %08x %%", "new:%s%n%d 0000002a %"},
+        {"%%08x", "new:%08x"},
         {"%08x/%08x", "new:0000002a/0000002a"},
         {"Missing", "new:Missing"},
         {"%08", "new:%08"},
@@ -319,6 +320,28 @@ TEST_F(LookupTest, FollowsDictionariesChangedBetweenTwoCalls)
     EXPECT_EQ(Ask("list"), "3:English,Deutsch,Fran\\xc3\\xa7ais,");
 }
 
+TEST_F(LookupTest, PassesOverFilesLargerThanTheCap)
+{
+    // Valid dictionaries grown (sparsely) past the cap: a hostile file of gigabytes would
+    // otherwise be read whole by every lookup.
+    const std::string german = Code(kGerman);
+    WriteLocal("a-huge", Dictionary("Deutsch", kGerman).Entry(1, "huge"));
+    fs::resize_file(LocalPath("a-huge"), uint64(LUMORA_MAX_FILE_SIZE) + 1);
+    WriteLocal("b-at-the-cap", Dictionary("Deutsch", kGerman).Entry(1, "at the cap"));
+    fs::resize_file(LocalPath("b-at-the-cap"), uint64(LUMORA_MAX_FILE_SIZE));
+    WriteCommon("00-a-huge", Dictionary("Français", kFrench).Entry(int32(0x80020003), "x"));
+    fs::resize_file(CommonPath("00-a-huge"), uint64(4) << 30);
+    WriteSettings(kFrench);
+    fs::resize_file(SettingsPath(), uint64(4) << 30);
+    ExpectAnswers({
+        {"entry 1 " + german + " 0 0", "new:at the cap"},
+        {"entry 0x80020003 " + Code(kFrench) + " 0 0", "new:Built-in Save"},
+        {"list", "2:English,Deutsch,"},
+        {"id Français", "0x00000000"},
+        {"default", Code(kEnglish)},
+    });
+}
+
 TEST_F(LookupTest, BlobsAreCopiedAsFarAsTheyFit)
 {
     const std::string german = Code(kGerman);
@@ -343,6 +366,9 @@ TEST_F(LookupTest, PictureComesFromTheFirstLibraryFolderThatHasTheLibrary)
     EXPECT_EQ(Ask("bits"), "4096:cccc");
     InstallLibraryCopy("sysroot/usr/lib", 's');
     EXPECT_EQ(Ask("bits"), "4096:ssss");
+    // An empty picture is no picture.
+    InstallLibraryCopy("sysroot/usr/lib", 's', 0);
+    EXPECT_EQ(Ask("bits"), "0:null");
     EXPECT_EQ(Ask("init"), "0");
 }
 

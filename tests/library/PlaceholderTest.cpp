@@ -15,7 +15,9 @@ TEST(Placeholder, SubstitutesOnlyTheIdConversion)
         {"0x%08x Unavailable", int32(0x80020003), "0x80020003 Unavailable"},
         {"%08x%08x", -1, "ffffffffffffffff"},
         {"%s%n", 42, "%s%n"},
-        {"%%08x", 1, "%00000001"},
+        {"%%08x", 1, "%08x"},
+        {"%%%08x 100%%", 1, "%00000001 100%"},
+        {"%%%%08x", 1, "%%08x"},
         {"%08X %8x %08", 1, "%08X %8x %08"},
         {"", 1, ""},
     };

@@ -2,6 +2,7 @@
 // texts they must hold.
 
 #include "platform/kernel/Errors.h"
+#include "platform/kernel/FreeDeleter.h"
 #include "platform/kernel/TypeConstants.h"
 #include "platform/storage/File.h"
 #include "platform/storage/NodeInfo.h"
@@ -123,10 +124,6 @@ const std::vector<Entry> kEditorEntries = {
     {69, "Author:"},
 };
 
-struct FreeDeleter
-{
-    void operator()(void* block) const { std::free(block); }
-};
 
 // One dictionary file, read through the storage kit the way the library reads it.
 class Dictionary

@@ -1,5 +1,6 @@
 #include "platform/storage/Resources.h"
 #include "platform/kernel/Errors.h"
+#include "platform/kernel/FreeDeleter.h"
 #include "platform/kernel/TypeConstants.h"
 #include "platform/storage/File.h"
 #include "platform/storage/Node.h"
@@ -28,11 +29,6 @@ namespace {
 constexpr uint32 kWholeFileWriter = B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE;
 constexpr char kDictionaryType[] = "application/x-vnd.Corvane-LumoraDict";
 
-struct FreeDeleter
-{
-    void operator()(void* block) const { std::free(block); }
-};
-using MallocPtr = std::unique_ptr<char, FreeDeleter>;
 
 std::vector<uint8> Bytes(const std::string& text, bool terminated = true)
 {
@@ -46,7 +42,7 @@ std::vector<uint8> Bytes(const std::string& text, bool terminated = true)
 std::string Text(BResources& resources, type_code type, int32 id)
 {
     size_t length = 12345;
-    MallocPtr data(static_cast<char*>(resources.FindResource(type, id, &length)));
+    MallocPtr<char> data(static_cast<char*>(resources.FindResource(type, id, &length)));
     if (data == nullptr) {
         EXPECT_EQ(length, 0u);
         return "<none>";
@@ -106,18 +102,18 @@ TEST(ResourcesTest, ReadsAPlainFile)
 
     // Every lookup is a fresh heap copy of its own, even of an empty resource.
     size_t length = 99;
-    MallocPtr first(static_cast<char*>(resources.FindResource(B_STRING_TYPE, 5, &length)));
+    MallocPtr<char> first(static_cast<char*>(resources.FindResource(B_STRING_TYPE, 5, &length)));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(length, 5u);
     first.get()[0] = 'X';
-    MallocPtr second(static_cast<char*>(resources.FindResource(B_STRING_TYPE, 5, &length)));
+    MallocPtr<char> second(static_cast<char*>(resources.FindResource(B_STRING_TYPE, 5, &length)));
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first.get(), second.get());
     EXPECT_STREQ(second.get(), "five");
-    MallocPtr empty(static_cast<char*>(resources.FindResource(B_RAW_TYPE, 9, &length)));
+    MallocPtr<char> empty(static_cast<char*>(resources.FindResource(B_RAW_TYPE, 9, &length)));
     EXPECT_NE(empty, nullptr);
     EXPECT_EQ(length, 0u);
-    MallocPtr noLength(static_cast<char*>(resources.FindResource(B_STRING_TYPE, 0, nullptr)));
+    MallocPtr<char> noLength(static_cast<char*>(resources.FindResource(B_STRING_TYPE, 0, nullptr)));
     EXPECT_NE(noLength, nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/kernel/Errors.h"
+#include "platform/kernel/FreeDeleter.h"
 #include "platform/kernel/TypeConstants.h"
 #include "platform/storage/AtomicReplace.h"
 #include "platform/storage/StagedFile.h"
@@ -43,10 +44,6 @@ constexpr uint32 kWholeFileWriter = B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE;
 constexpr char kDictionaryType[] = "application/x-vnd.Corvane-LumoraDict";
 constexpr char kFileName[] = "dict";
 
-struct FreeDeleter
-{
-    void operator()(void* block) const { std::free(block); }
-};
 
 // One version of the file: a label and a payload large enough that a save takes a while.
 struct Version

@@ -20,7 +20,7 @@ void BButton::Draw(BRect)
 {
     BRect bounds = Bounds();
     bool enabled = IsEnabled();
-    SetHighColor(fPressed ? make_color(200, 210, 225) : FaceColor());
+    SetHighColor(IsPressed() ? make_color(200, 210, 225) : FaceColor());
     FillRect(bounds);
     SetHighColor(FrameColor(enabled));
     StrokeRect(bounds);
@@ -36,48 +36,18 @@ void BButton::Draw(BRect)
         StrokeRect(ring);
     }
     SetHighColor(TextColor(enabled));
-    SetLowColor(fPressed ? make_color(200, 210, 225) : FaceColor());
+    SetLowColor(IsPressed() ? make_color(200, 210, 225) : FaceColor());
     float width = StringWidth(Label());
     float x = bounds.left + (bounds.Width() + 1 - width) / 2;
     DrawString(Label(), BPoint(x, CentredBaseline(bounds)));
 }
 
-void BButton::MouseDown(BPoint where)
+void BButton::Pressed()
 {
-    if (!IsEnabled())
-        return;
-    fTracking = true;
-    fPressed = Bounds().Contains(where);
-    Invalidate();
+    Invoke();
 }
 
-void BButton::MouseMoved(BPoint where, uint32, const BMessage*)
+bool BButton::IsPressKey(const char* bytes, int32 numBytes) const
 {
-    if (!fTracking)
-        return;
-    bool pressed = Bounds().Contains(where);
-    if (pressed != fPressed) {
-        fPressed = pressed;
-        Invalidate();
-    }
-}
-
-void BButton::MouseUp(BPoint where)
-{
-    if (!fTracking)
-        return;
-    fTracking = false;
-    fPressed = false;
-    Invalidate();
-    if (Bounds().Contains(where))
-        Invoke();
-}
-
-void BButton::KeyDown(const char* bytes, int32 numBytes)
-{
-    if (IsEnabled() && IsPressKey(bytes, numBytes)) {
-        Invoke();
-        return;
-    }
-    BControl::KeyDown(bytes, numBytes);
+    return numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER);
 }

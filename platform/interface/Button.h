@@ -17,13 +17,12 @@ public:
     bool IsDefault() const { return fDefault; }
 
     void Draw(BRect update) override;
-    void MouseDown(BPoint where) override;
-    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
-    void MouseUp(BPoint where) override;
-    void KeyDown(const char* bytes, int32 numBytes) override;
+
+protected:
+    void Pressed() override;
+    // Space or Enter.
+    bool IsPressKey(const char* bytes, int32 numBytes) const override;
 
 private:
-    bool fTracking = false;
-    bool fPressed = false;
     bool fDefault = false;
 };

@@ -32,32 +32,13 @@ void BCheckBox::Draw(BRect)
     ControlLook::DrawLabel(this, box, Label(), TextColor(enabled));
 }
 
-void BCheckBox::MouseDown(BPoint)
-{
-    if (IsEnabled())
-        fTracking = true;
-}
-
-void BCheckBox::MouseUp(BPoint where)
-{
-    if (!fTracking)
-        return;
-    fTracking = false;
-    if (Bounds().Contains(where))
-        Toggle();
-}
-
-void BCheckBox::KeyDown(const char* bytes, int32 numBytes)
-{
-    if (IsEnabled() && numBytes == 1 && bytes[0] == B_SPACE) {
-        Toggle();
-        return;
-    }
-    BControl::KeyDown(bytes, numBytes);
-}
-
-void BCheckBox::Toggle()
+void BCheckBox::Pressed()
 {
     SetValue(Value() == B_CONTROL_ON ? B_CONTROL_OFF : B_CONTROL_ON);
     Invoke();
+}
+
+bool BCheckBox::IsPressKey(const char* bytes, int32 numBytes) const
+{
+    return numBytes == 1 && bytes[0] == B_SPACE;
 }

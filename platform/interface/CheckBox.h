@@ -13,12 +13,9 @@ public:
     ~BCheckBox() override;
 
     void Draw(BRect update) override;
-    void MouseDown(BPoint where) override;
-    void MouseUp(BPoint where) override;
-    void KeyDown(const char* bytes, int32 numBytes) override;
 
-private:
-    void Toggle();
-
-    bool fTracking = false;
+protected:
+    void Pressed() override;
+    // Space.
+    bool IsPressKey(const char* bytes, int32 numBytes) const override;
 };

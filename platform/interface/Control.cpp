@@ -113,7 +113,53 @@ bool BControl::ShowsFocus() const
     return IsFocus() && Window() != nullptr && Window()->IsActive();
 }
 
-bool BControl::IsPressKey(const char* bytes, int32 numBytes)
+void BControl::MouseDown(BPoint where)
 {
-    return numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER);
+    if (!fEnabled)
+        return;
+    fTracking = true;
+    fPressed = Bounds().Contains(where);
+    Invalidate();
+}
+
+void BControl::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
+{
+    if (!fTracking) {
+        BView::MouseMoved(where, transit, dragMessage);
+        return;
+    }
+    bool pressed = Bounds().Contains(where);
+    if (pressed != fPressed) {
+        fPressed = pressed;
+        Invalidate();
+    }
+}
+
+void BControl::MouseUp(BPoint where)
+{
+    if (!fTracking) {
+        BView::MouseUp(where);
+        return;
+    }
+    fTracking = false;
+    fPressed = false;
+    Invalidate();
+    if (fEnabled && Bounds().Contains(where))
+        Pressed();
+}
+
+void BControl::KeyDown(const char* bytes, int32 numBytes)
+{
+    if (fEnabled && IsPressKey(bytes, numBytes)) {
+        Pressed();
+        return;
+    }
+    BView::KeyDown(bytes, numBytes);
+}
+
+void BControl::Pressed() {}
+
+bool BControl::IsPressKey(const char*, int32) const
+{
+    return false;
 }

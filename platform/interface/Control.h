@@ -33,6 +33,13 @@ public:
     void AttachedToWindow() override;
     void MakeFocus(bool focused = true) override;
     void WindowActivated(bool active) override;
+    // A press: the button goes down on the enabled control and up again over it, or a
+    // press key comes while it has the focus. Dragging off and releasing outside is no
+    // press. Controls that act on a press implement Pressed and IsPressKey.
+    void MouseDown(BPoint where) override;
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+    void MouseUp(BPoint where) override;
+    void KeyDown(const char* bytes, int32 numBytes) override;
 
 protected:
     // The colours controls draw with, one look for all of them.
@@ -45,11 +52,18 @@ protected:
     float CentredBaseline(BRect rect) const;
     // Whether the control should show the keyboard focus now.
     bool ShowsFocus() const;
-    // True when the key is the one the control answers as a press: space or Enter.
-    static bool IsPressKey(const char* bytes, int32 numBytes);
+    // What a completed press does; nothing by default.
+    virtual void Pressed();
+    // Whether the key presses the control; none does by default.
+    virtual bool IsPressKey(const char* bytes, int32 numBytes) const;
+    // While the button is held after going down on the control: whether the pointer is
+    // over it, which is when releasing makes a press.
+    bool IsPressed() const { return fPressed; }
 
 private:
     std::string fLabel;
     int32 fValue = B_CONTROL_OFF;
     bool fEnabled = true;
+    bool fTracking = false;
+    bool fPressed = false;
 };

@@ -51,34 +51,15 @@ void BRadioButton::Draw(BRect)
     ControlLook::DrawLabel(this, box, Label(), TextColor(enabled));
 }
 
-void BRadioButton::MouseDown(BPoint)
-{
-    if (IsEnabled())
-        fTracking = true;
-}
-
-void BRadioButton::MouseUp(BPoint where)
-{
-    if (!fTracking)
-        return;
-    fTracking = false;
-    if (Bounds().Contains(where))
-        Choose();
-}
-
-void BRadioButton::KeyDown(const char* bytes, int32 numBytes)
-{
-    if (IsEnabled() && numBytes == 1 && bytes[0] == B_SPACE) {
-        Choose();
-        return;
-    }
-    BControl::KeyDown(bytes, numBytes);
-}
-
-void BRadioButton::Choose()
+void BRadioButton::Pressed()
 {
     if (Value() == B_CONTROL_ON)
         return;
     SetValue(B_CONTROL_ON);
     Invoke();
+}
+
+bool BRadioButton::IsPressKey(const char* bytes, int32 numBytes) const
+{
+    return numBytes == 1 && bytes[0] == B_SPACE;
 }

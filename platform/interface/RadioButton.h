@@ -17,12 +17,9 @@ public:
     void SetValue(int32 value) override;
 
     void Draw(BRect update) override;
-    void MouseDown(BPoint where) override;
-    void MouseUp(BPoint where) override;
-    void KeyDown(const char* bytes, int32 numBytes) override;
 
-private:
-    void Choose();
-
-    bool fTracking = false;
+protected:
+    void Pressed() override;
+    // Space.
+    bool IsPressKey(const char* bytes, int32 numBytes) const override;
 };

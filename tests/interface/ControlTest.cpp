@@ -175,6 +175,53 @@ TEST_F(ControlTest, RadioButtonsOfOneParentExcludeEachOther)
     EXPECT_EQ(fRecorder->Whats(), (std::vector<uint32>{kHex, kDecimal}));
 }
 
+TEST_F(ControlTest, EveryControlActsOnlyWhenThePressIsReleasedOverIt)
+{
+    // Off the control and back on before the release is still a press; off at the
+    // release is none. The button shows the press only while the pointer is over it.
+    struct Case
+    {
+        BControl* control;
+        BPoint inside;
+        uint32 what;
+    };
+    for (const Case& one :
+         {Case{fButton, BPoint(30, 7), kFind}, Case{fCheckBox, BPoint(5, 7), kNotify},
+          Case{fHex, BPoint(5, 5), kHex}}) {
+        SCOPED_TRACE(one.control->Name());
+        size_t before = fRecorder->Count();
+        BPoint outside(one.control->Bounds().right + 20, one.inside.y);
+        fHarness.MouseDown(one.control, one.inside);
+        fHarness.MoveMouse(one.control, outside);
+        fHarness.MouseUp(one.control, outside);
+        fHarness.WaitUntilIdle();
+        EXPECT_EQ(fRecorder->Count(), before);
+
+        fHarness.MouseDown(one.control, one.inside);
+        fHarness.MoveMouse(one.control, outside);
+        fHarness.MoveMouse(one.control, one.inside);
+        fHarness.MouseUp(one.control, one.inside);
+        ASSERT_EQ(fRecorder->WaitFor(before + 1), before + 1);
+        EXPECT_EQ(fRecorder->At(before).what, one.what);
+    }
+
+    const rgb_color face = make_color(245, 245, 245);
+    const rgb_color pressed = make_color(200, 210, 225);
+    const BPoint facePoint(3, 3);
+    fHarness.MouseDown(fButton, BPoint(30, 7));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(fHarness.ColorAt(fButton, facePoint), pressed);
+    fHarness.MoveMouse(fButton, BPoint(100, 7));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(fHarness.ColorAt(fButton, facePoint), face);
+    fHarness.MoveMouse(fButton, BPoint(30, 7));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(fHarness.ColorAt(fButton, facePoint), pressed);
+    fHarness.MouseUp(fButton, BPoint(100, 7));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(fHarness.ColorAt(fButton, facePoint), face);
+}
+
 TEST_F(ControlTest, AStringViewDrawsItsTextInTheHighColourOnItsParentsColour)
 {
     ASSERT_TRUE(fWindow->Lock());

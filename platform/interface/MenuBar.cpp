@@ -7,6 +7,7 @@
 #include "platform/interface/Window.h"
 #include "platform/kernel/Time.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -59,7 +60,13 @@ void BMenuBar::DetachedFromWindow()
 void BMenuBar::ItemChanged(BMenuItem* item)
 {
     if (fField != nullptr) {
+        // The field follows its box: it keeps the room it had right of the box, and
+        // never cuts the box off.
+        float before = Frame().right;
         FitToField();
+        float right = std::max(fField->Bounds().right + Frame().right - before, Frame().right);
+        if (right != fField->Bounds().right)
+            fField->ResizeTo(right, fField->Bounds().Height());
         if (Window() != nullptr)
             Invalidate();
         return;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -287,6 +288,55 @@ TEST_F(MenuViewTest, APopUpFieldPicksByMouseAndByKeyboardAndItsLabelFollowsTheMa
     fHarness.PressKey(B_ESCAPE);
     EXPECT_EQ(MenuWindowOf(fPopUp), nullptr);
     EXPECT_EQ(fRecorder->Count(), 2u) << "Escape chooses nothing";
+}
+
+TEST_F(MenuViewTest, APopUpFieldGrowsAndShrinksWithTheLabelItsBoxShows)
+{
+    // Sized to its box as the settings window sizes it, then given a choice with a longer
+    // name: the whole box, border and arrow, still shows, and the field keeps the room it
+    // had right of the box; a shorter name gives that width back.
+    ASSERT_TRUE(fWindow->Lock());
+    fPopUp->AddItem(LanguageItem("Bahasa Indonesia (Indonesia)", 0x696E6400));
+    fPopUp->ItemAt(3)->SetTarget(fRecorder);
+    fField->SetLabel("Language:");
+    fField->SetDivider(fField->StringWidth("Language:") + 10);
+    fField->ResizeTo(fField->MenuBar()->Frame().Width() + fField->Divider() + 10,
+                     fField->Bounds().Height());
+    const float englishWidth = fField->Bounds().Width();
+    fWindow->Unlock();
+
+    auto expectWholeBox = [&] {
+        fHarness.WaitUntilIdle();
+        ASSERT_TRUE(fWindow->Lock());
+        BMenuBar* box = fField->MenuBar();
+        BRect bounds = box->Bounds();
+        EXPECT_EQ(fField->Bounds().right, box->Frame().right + 10);
+        fWindow->Unlock();
+        float middle = std::floor(bounds.Height() / 2);
+        rgb_color border = fHarness.ColorAt(box, BPoint(0, middle));
+        EXPECT_NE(border, make_color(224, 224, 224));
+        EXPECT_EQ(fHarness.ColorAt(box, BPoint(bounds.right, middle)), border);
+        EXPECT_EQ(fHarness.ColorAt(box, BPoint(bounds.right - 8, middle + 1)), make_color(0, 0, 0))
+            << "the arrow shows";
+        EXPECT_EQ(fHarness.ColorAt(fField, BPoint(box->Frame().right + 5, middle)),
+                  make_color(224, 224, 224));
+    };
+    expectWholeBox();
+
+    fHarness.Click(fField->MenuBar(), BPoint(5, 5));
+    ASSERT_NE(MenuWindowOf(fPopUp), nullptr);
+    fHarness.Click(fPopUp, ItemCentre(fPopUp, 3));
+    EXPECT_EQ(MenuWindowOf(fPopUp), nullptr);
+    expectWholeBox();
+
+    fHarness.Click(fField->MenuBar(), BPoint(5, 5));
+    ASSERT_NE(MenuWindowOf(fPopUp), nullptr);
+    fHarness.Click(fPopUp, ItemCentre(fPopUp, 0));
+    EXPECT_EQ(MenuWindowOf(fPopUp), nullptr);
+    expectWholeBox();
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(fField->Bounds().Width(), englishWidth);
+    fWindow->Unlock();
 }
 
 TEST_F(MenuViewTest, AClickInAnotherWindowClosesTheMenuAndLeavesThatWindowActive)

@@ -32,39 +32,73 @@ click() {
     wait_for "$3" 1
 }
 
+# focused_window: the window with the keyboard focus, if it is a shown window of the
+# program.
+focused_window() {
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -qx "$focus" || return 1
+    echo "$focus"
+}
+# wait_for_focus WHICH: until the focus is in the main window ("main") or in a menu
+# window of the program ("menu"), the window keys then go to.
+wait_for_focus() {
+    local focus
+    for _ in $(seq 400); do
+        if focus=$(focused_window); then
+            [ "$1" = main ] && [ "$focus" = "$main" ] && return 0
+            [ "$1" = menu ] && [ "$focus" != "$main" ] && return 0
+        fi
+        sleep 0.05
+    done
+    echo "the focus never went to the $1 window; the log:"; cat "$log"; exit 1
+}
+# The open menu shows in a screenshot when the row below the File title is not the
+# window's grey.
+menu_in_screenshot() {
+    read -r x y <<< "$(point item New)"
+    colour=$(convert "$shot" -format "%[pixel:p{$((x - 20)),$((y - 12))}]" info:)
+    case "$colour" in "srgb(224,224,224)"|"gray(224)"|"grey(224)") return 1 ;; esac
+}
+
 LUMORA_DISPLAY=sdl "$program" > "$log" 2>&1 &
 app=$!
 pids+=($app)
 wait_for "backend sdl"
 wait_for "shown"
-sleep 0.5
+main=$(find_window menus) || { echo "the window never showed; it printed:"; cat "$log"; exit 1; }
+# With no window manager the program's own activation gives the window the focus.
+wait_for_focus main
 
 read -r x y <<< "$(point title File)"
 click "$x" "$y" "opened File"
-sleep 0.3
-import -window root "$shot"
+wait_for_focus menu
+# The menu window has the focus before its first drawing reaches the screen.
+for _ in $(seq 100); do
+    import -window root "$shot"
+    menu_in_screenshot && break
+done
 read -r x y <<< "$(point item Open)"
 click "$x" "$y" "chose Open"
+wait_for_focus main
 
 read -r x y <<< "$(point field languages)"
 # The field's menu reports nothing itself; its item is chosen by the keyboard.
 xdotool mousemove --sync "$x" "$y" click 1
-sleep 0.5
+wait_for_focus menu
 xdotool key Down Return
 wait_for "chose Deutsch"
+wait_for_focus main
 
 # Alt with a title's first letter opens that menu from the keyboard.
-xdotool mousemove --sync 300 250 click 1
-sleep 0.2
 xdotool key alt+e
 wait_for "opened Edit"
-sleep 0.2
+wait_for_focus menu
 xdotool key Down Return
 wait_for "chose Cut"
+wait_for_focus main
 
 # The shortcut of Quit, with Ctrl as the Command key.
-xdotool mousemove --sync 300 250 click 1
-sleep 0.2
 xdotool key ctrl+q
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 status=0
@@ -73,10 +107,6 @@ wait "$app" || status=$?
 fail=0
 grep -qxF "quit" "$log" || { echo "the program did not quit on Ctrl+Q"; fail=1; }
 [ "$status" -eq 0 ] || { echo "the program ended with $status"; fail=1; }
-# The open menu shows in the screenshot: the row below the File title is not the
-# window's grey.
-read -r x y <<< "$(point item New)"
-colour=$(convert "$shot" -format "%[pixel:p{$((x - 20)),$((y - 12))}]" info:)
-case "$colour" in "srgb(224,224,224)"|"gray(224)"|"grey(224)") echo "no menu in the screenshot"; fail=1 ;; esac
+menu_in_screenshot || { echo "no menu in the screenshot"; fail=1; }
 if [ "$fail" -ne 0 ]; then echo "log:"; cat "$log"; exit 1; fi
 echo "screenshot: $shot"

@@ -1,0 +1,66 @@
+#include "editor/app/EntryFormat.h"
+
+namespace EntryFormat {
+
+namespace {
+
+// The length of the conversion at text[at] (which is '%') when it is one the caller
+// fills: one of `kinds`, for integers also with the 32-bit length modifier 'l'; else 0.
+size_t ConversionLength(std::string_view text, size_t at, std::string_view kinds,
+                        bool integer)
+{
+    size_t length = 1;
+    if (integer && at + length < text.size() && text[at + length] == 'l')
+        length++;
+    if (at + length >= text.size())
+        return 0;
+    return kinds.find(text[at + length]) != std::string_view::npos ? length + 1 : 0;
+}
+
+std::string Fill(const char* text, std::string_view kinds, bool integer, std::string_view value,
+                 size_t capacity)
+{
+    std::string result;
+    const std::string_view source = text != nullptr ? text : "";
+    bool filled = false;
+    for (size_t i = 0; i < source.size(); i++) {
+        if (source[i] == '%' && !filled) {
+            if (const size_t length = ConversionLength(source, i, kinds, integer)) {
+                result += value;
+                filled = true;
+                i += length - 1;
+                continue;
+            }
+        }
+        result += source[i];
+    }
+    if (capacity == 0)
+        return std::string();
+    result.resize(CutUtf8(result, capacity - 1).size());
+    return result;
+}
+
+} // namespace
+
+std::string WithInteger(const char* text, int32 value, size_t capacity)
+{
+    return Fill(text, "di", true, std::to_string(value), capacity);
+}
+
+std::string WithString(const char* text, const char* value, size_t capacity)
+{
+    return Fill(text, "s", false, value != nullptr ? value : "", capacity);
+}
+
+std::string_view CutUtf8(std::string_view text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    size_t end = maxBytes;
+    // Step back over continuation bytes to the start of the character that would be cut.
+    while (end > 0 && (uint8(text[end]) & 0xC0) == 0x80)
+        end--;
+    return text.substr(0, end);
+}
+
+} // namespace EntryFormat

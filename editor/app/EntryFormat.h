@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/kernel/Types.h"
+
+#include <string>
+#include <string_view>
+
+// Fills the texts of dictionaries that carry a conversion ("Untitled %d", "About %s…").
+// A dictionary is outside input, so its text is never a printf format: only the first
+// conversion of the kind the caller supplies is filled, and every other '%' sequence is
+// copied as it stands. The result is cut to fit `capacity` bytes with a terminator, on a
+// UTF-8 character boundary.
+namespace EntryFormat {
+
+constexpr size_t kBufferSize = 256;
+
+// Fills the first "%d", "%ld" or "%i" with the 32-bit value in decimal.
+std::string WithInteger(const char* text, int32 value, size_t capacity = kBufferSize);
+// Fills the first "%s" with the string.
+std::string WithString(const char* text, const char* value, size_t capacity = kBufferSize);
+
+// The longest prefix of `text` that has at most `maxBytes` bytes and ends on a character
+// boundary of UTF-8.
+std::string_view CutUtf8(std::string_view text, size_t maxBytes);
+
+} // namespace EntryFormat

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "editor/app/EntrySort.h"
+#include "platform/kernel/Types.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class BEntry;
+class BResources;
+
+// One open dictionary file of the editor: its language name, language ID, author and
+// entries, loaded from the file in one pass. The grid, the column header and the row
+// header read and change it in place, always under the editor window's lock.
+class LuDictionary {
+public:
+    // A new document: a copy of the name, an empty author, no entries and no file.
+    LuDictionary(const char* name, int32 id);
+    // Takes the entry over and loads its file. A file that cannot be read gives a usable
+    // document with an empty name and author, ID 0 and no entries; a file that is read
+    // but holds no resource map leaves InitCheck failing (the caller drops the document).
+    explicit LuDictionary(BEntry* entry);
+    virtual ~LuDictionary();
+
+    LuDictionary(const LuDictionary&) = delete;
+    LuDictionary& operator=(const LuDictionary&) = delete;
+
+    // B_BAD_DATA for a file that is not a resource file, B_OK otherwise.
+    status_t InitCheck() const { return fStatus; }
+
+    // Replaces the entries by the texts of the resource file: one pass over its
+    // resources, one sort at the end. Texts end at their stored size.
+    void LoadEntries(const BResources* resources);
+
+    const char* GetName() const { return fName.c_str(); }
+    void SetName(const char* name);
+    int32 GetID() const { return fID; }
+    void SetID(int32 id);
+    const char* GetAuthor() const { return fAuthor.c_str(); }
+    void SetAuthor(const char* author);
+
+    // The live list: callers add, remove and sort its items, then mark what must be saved.
+    EntryList* GetEntryList() { return &fEntries; }
+    const EntryList* GetEntryList() const { return &fEntries; }
+
+    BEntry* GetFileRef() const { return fFile.get(); }
+    // Takes the entry over as the document's file; the next save writes to it.
+    void SetFileRef(BEntry* entry);
+    // The leaf name of the file, or "" without one; valid until the next call.
+    const char* GetFilename();
+
+    bool IsDirty() const { return fDirty.load(); }
+    void SetDirty(bool dirty) { fDirty.store(dirty); }
+
+    // Adds an empty entry for every ID of `source` that this document lacks, then sorts
+    // once; both lists must be in EntrySort order. Costs O(n + m); the dirty flag stays,
+    // since empty entries are never written.
+    void AddMissingEntries(const LuDictionary& source);
+    // A document with no entries gets one empty entry ID 1, so that it fills one row.
+    void EnsureOneEntry();
+
+private:
+    void Load();
+
+    EntryList fEntries;
+    std::unique_ptr<BEntry> fFile;
+    std::string fFilename;
+    std::string fName;
+    int32 fID = 0;
+    std::string fAuthor;
+    std::atomic<bool> fDirty{false};
+    status_t fStatus = 0;
+};

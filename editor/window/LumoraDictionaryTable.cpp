@@ -1,0 +1,275 @@
+#include "editor/window/LumoraDictionaryTable.h"
+
+#include "editor/app/DictionaryList.h"
+#include "editor/window/LumoraAppInterface.h"
+#include "editor/window/LumoraEditor.h"
+#include "editor/window/LumoraHeader.h"
+#include "editor/window/LumoraSider.h"
+#include "platform/display/InputDefs.h"
+#include "platform/interface/ScrollBar.h"
+#include "platform/interface/ScrollView.h"
+#include "platform/interface/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+// The thickness of a scroll bar, which the visible part of the grid loses.
+constexpr float kBarThickness = 14;
+
+} // namespace
+
+LumoraDictionaryTable::LumoraDictionaryTable(BRect frame, int32 columns, int32 rows)
+    : TTableView(frame, "Entries", BPoint(float(columns), float(rows)), B_FOLLOW_ALL_SIDES,
+                 B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE)
+{
+}
+
+LumoraDictionaryTable::~LumoraDictionaryTable() = default;
+
+void LumoraDictionaryTable::TargetedByScrollView(BScrollView* scrollView)
+{
+    fScrollView = scrollView;
+    AdjustScroller();
+}
+
+void LumoraDictionaryTable::FrameResized(float, float)
+{
+    AdjustScroller();
+}
+
+void LumoraDictionaryTable::AdjustScroller()
+{
+    if (fScrollView == nullptr)
+        return;
+    const BRect frame = Frame();
+    const BRect bounds = Bounds();
+    auto adjust = [](BScrollBar* bar, float content, float shown, float visible, float step) {
+        if (bar == nullptr)
+            return;
+        float max = content - shown;
+        if (shown - kBarThickness > content || max < 0)
+            max = 0;
+        bar->SetRange(0, max);
+        bar->SetSteps(step, std::min(visible, max));
+    };
+    adjust(fScrollView->ScrollBar(B_VERTICAL), Height(), frame.Height(), bounds.Height(),
+           fDefaultRowHeight);
+    adjust(fScrollView->ScrollBar(B_HORIZONTAL), Width(), frame.Width(), bounds.Width(),
+           fDefaultColumnWidth);
+}
+
+void LumoraDictionaryTable::MouseDown(BPoint where)
+{
+    if (LumoraAppInterface* application = LumoraAppInterface::Get())
+        application->DestroyEditor();
+    const BPoint dimensions = Dimensions();
+    const int32 columns = TTableGeometry::IndexOf(dimensions.x);
+    const int32 rows = TTableGeometry::IndexOf(dimensions.y);
+    // A click on the first edge belongs to the first cell, never to column or row -1.
+    const int32 column = std::max(Geometry().Widths().IndexAt(where.x, columns), 0);
+    const int32 row = std::max(Geometry().Heights().IndexAt(where.y, rows), 0);
+    if (!ItemFrame(column, row).Contains(where))
+        return;
+    if (BPoint(float(column), float(row)) != fCurrentCell)
+        SetSelectedCell(BPoint(float(column), float(row)));
+    // FIXME: a click on the current cell opens the in-place editor over it.
+    TTableView::MouseDown(where);
+}
+
+int32 LumoraDictionaryTable::PageWalk(int32 row, bool down) const
+{
+    if (fScrollView == nullptr)
+        return -1;
+    const int32 rows = TTableGeometry::IndexOf(Dimensions().y);
+    const float page = fScrollView->Bounds().Height() - kBarThickness;
+    int32 y = row;
+    float rest = page;
+    if (down) {
+        while (rest > 0 && y < rows - 1) {
+            y++;
+            rest -= Height(y);
+        }
+    } else {
+        do {
+            y--;
+            rest -= Height(y);
+        } while (rest > 0 && y > 0);
+    }
+    return y;
+}
+
+void LumoraDictionaryTable::KeyDown(const char* bytes, int32 numBytes)
+{
+    if (numBytes != 1) {
+        TTableView::KeyDown(bytes, numBytes);
+        return;
+    }
+    const BPoint dimensions = Dimensions();
+    const int32 columns = TTableGeometry::IndexOf(dimensions.x);
+    const int32 rows = TTableGeometry::IndexOf(dimensions.y);
+    const int32 c0 = TTableGeometry::IndexOf(fCurrentCell.x);
+    const int32 r0 = TTableGeometry::IndexOf(fCurrentCell.y);
+    const uint8 key = uint8(bytes[0]);
+    const bool moves = key == B_PAGE_UP || key == B_PAGE_DOWN || key == B_LEFT_ARROW ||
+                       key == B_RIGHT_ARROW || key == B_UP_ARROW || key == B_DOWN_ARROW;
+    if (moves && (c0 < 0 || r0 < 0)) {
+        // Without a current cell every move starts at the first cell.
+        if (columns > 0 && rows > 0)
+            SetSelectedCell(BPoint(0, 0));
+        return;
+    }
+    auto moveTo = [this](int32 column, int32 row, orientation direction, int32 advance) {
+        SetSelectedCell(BPoint(float(column), float(row)));
+        ScrollToSelection(direction, advance);
+    };
+    switch (key) {
+    case B_ENTER:
+        // FIXME: Enter on the current cell opens the in-place editor over it.
+        return;
+    case B_PAGE_UP:
+        if (r0 >= 1 && fScrollView != nullptr)
+            moveTo(c0, PageWalk(r0, false), B_VERTICAL, 1);
+        return;
+    case B_PAGE_DOWN:
+        if (r0 < rows && fScrollView != nullptr)
+            moveTo(c0, PageWalk(r0, true), B_VERTICAL, 0);
+        return;
+    case B_LEFT_ARROW:
+        if (c0 >= 1)
+            moveTo(c0 - 1, r0, B_HORIZONTAL, 0);
+        return;
+    case B_RIGHT_ARROW:
+        if (c0 <= columns - 2)
+            moveTo(c0 + 1, r0, B_HORIZONTAL, 1);
+        return;
+    case B_UP_ARROW:
+        if (r0 >= 1)
+            moveTo(c0, r0 - 1, B_VERTICAL, 0);
+        return;
+    case B_DOWN_ARROW:
+        if (r0 <= rows - 2)
+            moveTo(c0, r0 + 1, B_VERTICAL, 1);
+        return;
+    default:
+        TTableView::KeyDown(bytes, numBytes);
+    }
+}
+
+void LumoraDictionaryTable::SetSelectedCell(BPoint cell)
+{
+    if (cell.x != fCurrentCell.x)
+        UpdateHeader(TTableGeometry::IndexOf(cell.x));
+    if (cell.y != fCurrentCell.y)
+        UpdateSider(TTableGeometry::IndexOf(cell.y));
+    // The headers answer by calling back here, so the cell may be current already.
+    const BPoint before = fCurrentCell;
+    MakeSelection(TTableGeometry::IndexOf(cell.x), TTableGeometry::IndexOf(cell.y));
+    const BPoint after = fCurrentCell;
+    if (after.x > before.x)
+        ScrollToSelection(B_HORIZONTAL, 1);
+    else if (after.x < before.x)
+        ScrollToSelection(B_HORIZONTAL, 0);
+    if (after.y > before.y)
+        ScrollToSelection(B_VERTICAL, 1);
+    else if (after.y < before.y)
+        ScrollToSelection(B_VERTICAL, 0);
+}
+
+void LumoraDictionaryTable::ScrollToSelection(orientation direction, int32 advance)
+{
+    const BRect cell = ItemFrame(TTableGeometry::IndexOf(fCurrentCell.x),
+                                 TTableGeometry::IndexOf(fCurrentCell.y));
+    const BRect bounds = Bounds();
+    if (bounds.Contains(cell.LeftTop()) && bounds.Contains(cell.RightBottom()))
+        return;
+    BScrollBar* bar = fScrollView != nullptr ? fScrollView->ScrollBar(direction) : nullptr;
+    if (bar == nullptr)
+        return;
+    const bool horizontal = direction == B_HORIZONTAL;
+    const float leading = horizontal ? cell.left : cell.top;
+    const float trailing = horizontal ? cell.right : cell.bottom;
+    const float shown = horizontal ? bounds.Width() : bounds.Height();
+    float value = leading;
+    if (advance != 0) {
+        value = bar->Value() + (trailing - leading);
+        // A jump of several cells: bring the trailing edge in.
+        if (trailing > value + shown)
+            value = trailing - shown;
+    }
+    bar->SetValue(value);
+}
+
+void LumoraDictionaryTable::ScrollTo(BPoint where)
+{
+    TTableView::ScrollTo(where);
+    BWindow* window = Window();
+    if (window == nullptr || !window->Lock())
+        return;
+    auto* sider = dynamic_cast<LumoraSider*>(window->FindView("Sider"));
+    auto* header = dynamic_cast<LumoraHeader*>(window->FindView("Header"));
+    window->Unlock();
+    // The platform repaints what a scroll uncovers; nothing more needs invalidating.
+    if (sider != nullptr && sider->Bounds().top != where.y)
+        sider->ScrollTo(BPoint(0, where.y));
+    if (header != nullptr && header->Bounds().left != where.x)
+        header->ScrollTo(BPoint(where.x, 0));
+}
+
+void LumoraDictionaryTable::ScrollTo(float x, float y)
+{
+    ScrollTo(BPoint(x, y));
+}
+
+void LumoraDictionaryTable::UpdateHeader(int32 column)
+{
+    BWindow* window = Window();
+    if (window == nullptr || !window->Lock())
+        return;
+    auto* header = dynamic_cast<LumoraHeader*>(window->FindView("Header"));
+    window->Unlock();
+    if (header != nullptr)
+        header->SetSelectedCol(column);
+}
+
+void LumoraDictionaryTable::UpdateSider(int32 row)
+{
+    BWindow* window = Window();
+    if (window == nullptr || !window->Lock())
+        return;
+    auto* sider = dynamic_cast<LumoraSider*>(window->FindView("Sider"));
+    window->Unlock();
+    if (sider != nullptr)
+        sider->SetSelectedRow(row);
+}
+
+DictionaryList* LumoraDictionaryTable::Dictionaries() const
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    if (editor == nullptr || !editor->Lock())
+        return nullptr;
+    DictionaryList* list = editor->GetDictionaries();
+    editor->Unlock();
+    return list;
+}
+
+void LumoraDictionaryTable::Reconcile()
+{
+    if (DictionaryList* list = Dictionaries()) {
+        const BPoint dimensions = Dimensions();
+        const int32 columns = TTableGeometry::IndexOf(dimensions.x);
+        const int32 rows = TTableGeometry::IndexOf(dimensions.y);
+        for (int32 c = 0; c < columns; c++) {
+            LuDictionary* dictionary = list->ItemAt(c);
+            if (dictionary == nullptr)
+                continue;
+            const EntryList& entries = *dictionary->GetEntryList();
+            const int32 shared = std::min(rows, int32(entries.size()));
+            for (int32 r = 0; r < shared; r++) {
+                if (TFStringItem* cell = ItemAt(c, r))
+                    cell->SetText(entries[size_t(r)]->Text());
+            }
+        }
+    }
+    Invalidate();
+}

@@ -18,6 +18,8 @@ constexpr const char* kSettingsFileName = "lumora_settings";
 
 // 'eng\0': English, and in every request the token for the user's default language.
 constexpr int32 kDefaultLanguageToken = 0x656E6700;
+// What the lookups give when they find no language at all.
+constexpr int32 kNoLanguage = 0;
 
 constexpr type_code kEntryType = B_STRING_TYPE;
 constexpr type_code kLongType = B_INT32_TYPE;

@@ -51,10 +51,7 @@ LumoraDictionary::LumoraDictionary(int32 language, bool require, const LookupTab
     Initialize(language, require);
 }
 
-LumoraDictionary::~LumoraDictionary()
-{
-    ClearTemp();
-}
+LumoraDictionary::~LumoraDictionary() = default;
 
 void LumoraDictionary::Initialize(int32 language, bool require)
 {
@@ -84,12 +81,18 @@ char* LumoraDictionary::Entry(int32 id, int32 language, char* dst, int32 len)
     language = ResolveLanguage(language);
     if (HasCallerBuffer(dst, len))
         return Lookups().get_entry(id, language, dst, len);
-    char* text = Lookups().get_entry(id, language, nullptr, 0);
-    // Earlier texts stay valid for their callers; they are released with the object.
-    if (fTemporary != nullptr)
-        fEarlierTexts.emplace_back(fTemporary);
-    fTemporary = text;
-    return text;
+    MallocPtr<char> text(Lookups().get_entry(id, language, nullptr, 0));
+    if (text == nullptr)
+        return nullptr;
+    // Every text handed out stays valid for the object's life, but one copy serves every
+    // request for the same text: a program relabelled at each language change keeps one
+    // set of texts per language, not one per change.
+    auto kept = fTexts.find(std::string_view(text.get()));
+    if (kept == fTexts.end()) {
+        std::string_view key(text.get());
+        kept = fTexts.emplace(key, std::move(text)).first;
+    }
+    return kept->second.get();
 }
 
 void* LumoraDictionary::Blob(uint32 type, int32 id, uint32* size, int32 language, void* dst,
@@ -99,7 +102,7 @@ void* LumoraDictionary::Blob(uint32 type, int32 id, uint32* size, int32 language
     void* data = Lookups().get_blob(type, id, language, dst, len, size);
     if (dst == nullptr || len == 0) {
         ClearTemp();
-        fTemporary = static_cast<char*>(data);
+        fBlob.reset(data);
     }
     return data;
 }
@@ -111,8 +114,7 @@ void LumoraDictionary::SetAppLanguage(int32 language)
 
 void LumoraDictionary::ClearTemp()
 {
-    std::free(fTemporary);
-    fTemporary = nullptr;
+    fBlob.reset();
 }
 
 BPopUpMenu* LumoraDictionary::LanguagePopupMenu()

@@ -4,7 +4,8 @@
 #include "platform/kernel/FreeDeleter.h"
 #include "platform/kernel/Types.h"
 
-#include <vector>
+#include <map>
+#include <string_view>
 
 class BBitmap;
 class BPopUpMenu;
@@ -13,8 +14,9 @@ class BPopUpMenu;
 // code; -1 stands for the object's own application language and 'eng\0' for the user's
 // default language, resolved at every request.
 //
-// Texts handed out without a caller buffer stay valid for as long as the object lives;
-// ClearTemp and Blob release only the one handed out last.
+// Texts handed out without a caller buffer stay valid for as long as the object lives,
+// one copy kept per distinct text. Blob data handed out without a buffer lives until the
+// next Blob, ClearTemp or the object's end.
 class LumoraDictionary {
 public:
     static constexpr int32 kOwnLanguage = -1;
@@ -31,14 +33,14 @@ public:
     // With a buffer, the text is written into it; without one (null or length 0), a text
     // owned by this object is returned.
     char* Entry(int32 id, int32 language = kOwnLanguage, char* dst = nullptr, int32 len = 0);
-    // Without a buffer, the data replaces the text handed out last and lives until the
-    // next Blob, ClearTemp or the object's end.
+    // Without a buffer, the data lives until the next Blob, ClearTemp or the object's end.
     void* Blob(uint32 type, int32 id, uint32* size, int32 language = kOwnLanguage,
                void* dst = nullptr, uint32 len = 0);
 
     // Stored as given: the default-language token stays the token.
     void SetAppLanguage(int32 language);
     int32 AppLanguage() const { return fAppLanguage; }
+    // Releases the data of the last Blob without a buffer; texts stay with the object.
     void ClearTemp();
 
     // A new 64 x 64 colour-map bitmap of the library's picture, owned by the caller; null
@@ -63,7 +65,9 @@ private:
     int32 ResolveLanguage(int32 language) const;
 
     int32 fAppLanguage = 0;
-    char* fTemporary = nullptr;
-    std::vector<MallocPtr<char>> fEarlierTexts;
+    // Keyed by the text each value holds; a malloc'd block never moves, so the key stays
+    // valid with its value.
+    std::map<std::string_view, MallocPtr<char>, std::less<>> fTexts;
+    MallocPtr<void> fBlob;
     const LookupTable* fDirectLookups = nullptr;
 };

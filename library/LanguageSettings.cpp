@@ -85,6 +85,10 @@ std::optional<WindowPosition> ReadWindowPosition()
 
 status_t Write(int32 language, bool notify, WindowPosition position)
 {
+    // Stored, "no language" would make every aware program show bare entry IDs until
+    // the user picked a language again; the file stays as it was instead.
+    if (language == DictionaryFormat::kNoLanguage)
+        return B_BAD_VALUE;
     BPath path;
     status_t status = GetPath(&path);
     if (status != B_OK)

@@ -27,7 +27,8 @@ bool ReadDefaultLanguage(int32* language);
 std::optional<WindowPosition> ReadWindowPosition();
 
 // Writes the whole file anew with exactly these three resources, atomically. Fails
-// without a settings folder.
+// without a settings folder, and refuses language 0 (no language), leaving the file as
+// it was.
 status_t Write(int32 language, bool notify, WindowPosition position);
 
 } // namespace LanguageSettings

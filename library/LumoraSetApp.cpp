@@ -38,28 +38,39 @@ LumoraSetApp::~LumoraSetApp()
 
 void LumoraSetApp::ReadyToRun()
 {
-    fWindow = new LumoraSetWindow(fDictionary);
+    auto* window = new LumoraSetWindow(fDictionary);
+    fWindow = BMessenger(nullptr, window);
     LumoraUpdate(get_default_language());
-    fWindow->Show();
+    window->Show();
+}
+
+LumoraSetWindow* LumoraSetApp::LockWindow() const
+{
+    if (!fWindow.LockTarget())
+        return nullptr;
+    BLooper* looper = nullptr;
+    fWindow.Target(&looper);
+    return static_cast<LumoraSetWindow*>(looper);
 }
 
 void LumoraSetApp::LumoraUpdate(int32 language)
 {
-    if (fWindow == nullptr || !fWindow->Lock())
+    LumoraSetWindow* window = LockWindow();
+    if (window == nullptr)
         return;
-    fWindow->SetTitle(fDictionary->Entry(kTitleEntry, language));
-    if (auto* instructions = dynamic_cast<BTextView*>(fWindow->FindView("instructions")))
+    window->SetTitle(fDictionary->Entry(kTitleEntry, language));
+    if (auto* instructions = dynamic_cast<BTextView*>(window->FindView("instructions")))
         instructions->SetText(fDictionary->Entry(kInstructionsEntry, language));
-    if (auto* field = dynamic_cast<BMenuField*>(fWindow->FindView("menubar"))) {
+    if (auto* field = dynamic_cast<BMenuField*>(window->FindView("menubar"))) {
         const char* label = fDictionary->Entry(kLanguageLabelEntry, language);
         field->SetLabel(label);
         field->SetDivider(field->StringWidth(label) + 10);
         float width = field->MenuBar()->Bounds().Width();
         field->ResizeTo(width + field->Divider() + 10, field->Bounds().Height());
     }
-    if (auto* notify = dynamic_cast<BCheckBox*>(fWindow->FindView("notify")))
+    if (auto* notify = dynamic_cast<BCheckBox*>(window->FindView("notify")))
         notify->SetLabel(fDictionary->Entry(kNotifyLabelEntry, language));
-    fWindow->Unlock();
+    window->Unlock();
 }
 
 void LumoraSetApp::MessageReceived(BMessage* message)
@@ -67,12 +78,14 @@ void LumoraSetApp::MessageReceived(BMessage* message)
     int32 language = 0;
     switch (message->what) {
     case kLanguageChosen: {
-        if (message->FindInt32("langid", &language) != B_OK || fWindow == nullptr ||
-            !fWindow->Lock())
+        if (message->FindInt32("langid", &language) != B_OK)
             return;
-        bool notify = fWindow->ShouldNotify();
-        BRect frame = fWindow->Frame();
-        fWindow->Unlock();
+        LumoraSetWindow* window = LockWindow();
+        if (window == nullptr)
+            return;
+        bool notify = window->ShouldNotify();
+        BRect frame = window->Frame();
+        window->Unlock();
         LanguageSettings::Write(language, notify, {frame.left, frame.top});
         if (notify) {
             BMessage changed(kLanguageChanged);

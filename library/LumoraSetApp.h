@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/Application.h"
+#include "platform/app/Messenger.h"
 
 class LumoraDictionary;
 class LumoraSetWindow;
@@ -19,6 +20,10 @@ public:
     void LumoraUpdate(int32 language);
 
 private:
-    LumoraSetWindow* fWindow = nullptr;
+    // The window locked, or null when it is gone; the caller unlocks it.
+    LumoraSetWindow* LockWindow() const;
+
+    // The window deletes itself when it closes; a messenger knows when it is gone.
+    BMessenger fWindow;
     LumoraDictionary* fDictionary = nullptr;
 };

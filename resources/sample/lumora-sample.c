@@ -118,10 +118,20 @@ static void PrintLanguage(const struct Lumora* lumora, const char* name)
     int32_t language = lumora->language_id(name);
     char code[5];
     FormatCode(language, code);
-    printf("\n%s ('%s'%s)\n", name, code,
-           lumora->has_application_dictionary(language) ? ", with an application dictionary" : "");
-    if (language == LUMORA_DEFAULT_LANGUAGE)
-        printf("  (the English code also stands for the default language)\n");
+    const char* withApplicationDictionary =
+        lumora->has_application_dictionary(language) ? ", with an application dictionary" : "";
+    if (language == LUMORA_DEFAULT_LANGUAGE) {
+        /* Asking for 'eng' asks for the user's default language, whatever it is. */
+        char defaultName[256];
+        char* defaultLanguage = lumora->language_name(lumora->get_default_language(),
+                                                      defaultName, (int32_t)sizeof defaultName);
+        printf("\n%s ('%s', the default-language token: these texts come in the default "
+               "language, %s%s)\n",
+               name, code, defaultLanguage != NULL ? defaultLanguage : "(none)",
+               withApplicationDictionary);
+    } else {
+        printf("\n%s ('%s'%s)\n", name, code, withApplicationDictionary);
+    }
     PrintEntry(lumora, "program name:", kProgramName, language);
     PrintEntry(lumora, "greeting:", kGreeting, language);
     PrintEntry(lumora, "German only:", kGermanOnly, language);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,21 @@ TEST_F(LumoraDictionaryTest, TextsHandedOutStayValid)
     dictionary.ClearTemp();
     EXPECT_STREQ(first, "Speichern");
     EXPECT_STREQ(second, "Enregistrer");
+}
+
+TEST_F(LumoraDictionaryTest, LanguageChangesKeepOneCopyPerText)
+{
+    // A flood of language changes, each relabelling: the object must not grow with them.
+    LumoraDictionary dictionary(kGerman, false);
+    std::set<const char*> copies;
+    for (int change = 0; change < 2000; change++) {
+        dictionary.SetAppLanguage(change % 2 == 0 ? kGerman : kFrench);
+        copies.insert(dictionary.Entry(int32(0x80020003)));
+        copies.insert(dictionary.Entry(1));
+    }
+    EXPECT_EQ(copies.size(), 3u); // "Speichern", "Enregistrer" and the built-in "Host one"
+    EXPECT_STREQ(dictionary.Entry(int32(0x80020003), kGerman), "Speichern");
+    EXPECT_STREQ(dictionary.Entry(int32(0x80020003), kFrench), "Enregistrer");
 }
 
 TEST_F(LumoraDictionaryTest, BufferRequestsStoreNothing)

@@ -91,3 +91,17 @@ TEST_F(LanguageSettingsTest, WithoutASettingsFolderNothingIsWritten)
     EXPECT_FALSE(fTree.Exists("home/.config"));
     EXPECT_TRUE(get_notify());
 }
+
+TEST_F(LanguageSettingsTest, NoLanguageIsNeverStored)
+{
+    EXPECT_NE(LanguageSettings::Write(0, true, {1, 2}), B_OK);
+    EXPECT_FALSE(fs::exists(SettingsPath()));
+
+    ASSERT_EQ(LanguageSettings::Write(kGerman, false, {3, 4}), B_OK);
+    EXPECT_NE(LanguageSettings::Write(0, true, {5, 6}), B_OK);
+    int32 language = 0;
+    ASSERT_TRUE(LanguageSettings::ReadDefaultLanguage(&language));
+    EXPECT_EQ(language, kGerman);
+    EXPECT_FALSE(get_notify());
+    EXPECT_EQ(LanguageSettings::ReadWindowPosition()->left, 3);
+}

@@ -2,6 +2,9 @@
 // the way a person would: its window, the language menu, the check box, closing.
 
 #include "library/LanguageSettings.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "platform/app/Messenger.h"
 #include "platform/interface/CheckBox.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/MenuField.h"
@@ -10,10 +13,25 @@
 #include "tests/library/SettingsProgramFixture.h"
 #include "tests/support/TestDictionary.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 using SettingsProgramTest = SettingsProgramFixture;
+
+namespace {
+
+std::vector<char> ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
 
 TEST_F(SettingsProgramTest, FirstRunShowsTheDefaultLanguageAndStoresItOnClose)
 {
@@ -105,4 +123,49 @@ TEST_F(SettingsProgramTest, StoredSettingsDecideTheBoxAndThePlace)
     EXPECT_EQ(window->Frame().LeftTop(), BPoint(300, 220));
     window->Unlock();
     Close(window);
+}
+
+TEST_F(SettingsProgramTest, ClosingWithoutAnyLanguageLeavesTheSettingsFileAlone)
+{
+    // No common folder: the default language is "none", which must never be stored.
+    std::filesystem::remove_all(fTree.Path("sysroot/etc"));
+    const std::string settings = fTree.Path("home/.config/lumora_settings");
+    BWindow* window = Start();
+    ASSERT_NE(window, nullptr);
+    Close(window);
+    EXPECT_FALSE(std::filesystem::exists(settings));
+
+    // A file that names no language stays byte for byte what it was.
+    TestDictionary positionOnly;
+    positionOnly.name = "not a language";
+    WriteDictionaryFile(settings, positionOnly, DictionaryMark::Unmarked);
+    std::vector<char> before = ReadBytes(settings);
+    window = Start();
+    ASSERT_NE(window, nullptr);
+    Close(window);
+    EXPECT_EQ(ReadBytes(settings), before);
+}
+
+TEST_F(SettingsProgramTest, LanguageMessagesAfterTheWindowClosedAreIgnored)
+{
+    BWindow* window = Start();
+    ASSERT_NE(window, nullptr);
+    BMessenger windowMessenger(nullptr, window);
+    // The application's thread waits for its lock, so the messages are handled only once
+    // the window is gone.
+    be_app->Lock();
+    for (uint32 code : {FourCC("LUUL"), FourCC("LULC")}) {
+        BMessage message(code);
+        message.AddInt32("langid", kGerman);
+        be_app->PostMessage(&message);
+    }
+    window->PostMessage(B_QUIT_REQUESTED);
+    while (windowMessenger.IsValid())
+        std::this_thread::yield();
+    be_app->Unlock();
+    fHarness.StopApplication();
+
+    int32 language = 0;
+    ASSERT_TRUE(LanguageSettings::ReadDefaultLanguage(&language));
+    EXPECT_EQ(language, kEnglish);
 }

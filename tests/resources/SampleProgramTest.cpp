@@ -6,6 +6,7 @@
 #include "platform/storage/NodeInfo.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/TestDictionary.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -86,6 +87,24 @@ TEST_F(SampleProgramTest, PrintsItsTextsInEveryInstalledLanguage)
     EXPECT_NE(german.find("Speichern"), std::string::npos);
     EXPECT_NE(french.find("Enregistrer"), std::string::npos);
     EXPECT_NE(english.find("Cancel"), std::string::npos);
+}
+
+TEST_F(SampleProgramTest, SaysThatTheEnglishCodeStandsForTheDefaultLanguage)
+{
+    fs::copy_file(LUMORA_LIBRARY, fTree.Path("sysroot/usr/lib/lumora.so"));
+    fTree.MakeFolder("home/.config");
+    TestDictionary settings;
+    settings.code = 0x64657500;
+    WriteDictionaryFile(fTree.Path("home/.config/lumora_settings"), settings,
+                        DictionaryMark::Unmarked);
+    ProgramResult result = RunSample();
+    ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
+    std::string token = Section(result.output, "English");
+    EXPECT_EQ(token.find("\nEnglish ('eng', the default-language token: these texts come in the "
+                         "default language, Deutsch, with an application dictionary)"),
+              0u)
+        << token;
+    EXPECT_NE(token.find("Speichern"), std::string::npos) << token;
 }
 
 TEST_F(SampleProgramTest, FindsTheLibraryInTheUsersLibraryFolder)

@@ -28,9 +28,10 @@ bool ElfResourceAttacher::Attach(const std::string& elfPath, std::span<const uin
     fError.clear();
     if (!CheckTarget(elfPath))
         return false;
-    StagedFile staged(elfPath);
-    // The block goes to objcopy as a file; a staged file never committed is removed again.
-    StagedFile blockFile(staged.Target() + ".rsrc");
+    // objcopy reads the block and writes the program by name; a staged file never
+    // committed is removed again.
+    StagedFile staged(elfPath, StagedFile::Naming::Named);
+    StagedFile blockFile(staged.Target() + ".rsrc", StagedFile::Naming::Named);
     if (staged.InitCheck() != B_OK || blockFile.InitCheck() != B_OK) {
         status_t status = staged.InitCheck() != B_OK ? staged.InitCheck() : blockFile.InitCheck();
         return Fail("cannot make a temporary file beside " + elfPath + ": " + StatusText(status));

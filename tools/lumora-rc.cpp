@@ -145,7 +145,7 @@ int WritePlainFile(const Options& options, const ResourceMap& map)
             return Fail(options.output + ": cannot mark as a dictionary: " + StatusText(status));
     }
     if (status == B_OK)
-        status = output.Commit(StagedFile::Attributes::Drop);
+        status = output.Commit(StagedFile::Attributes::Keep);
     if (status != B_OK)
         return Fail(options.output + ": cannot write: " + StatusText(status));
     return 0;

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -201,4 +204,102 @@ TEST(AtomicReplaceTest, RecognisesOnlyItsOwnTemporaries)
         SCOPED_TRACE(name);
         EXPECT_FALSE(StagedFile::IsStagedName(name));
     }
+}
+
+namespace {
+
+// A POSIX access control list as the kernel stores it in system.posix_acl_access: the
+// owner may read and write, one named user may read, the group and others nothing.
+std::string ReadableByOneUser(uint32 user)
+{
+    std::string list;
+    auto append = [&list](uint32 value, size_t bytes) {
+        for (size_t i = 0; i < bytes; i++)
+            list.push_back(char(value >> (8 * i)));
+    };
+    constexpr uint32 kVersion = 2;
+    constexpr uint32 kNoId = 0xFFFFFFFF;
+    append(kVersion, 4);
+    const uint32 entries[][3] = {
+        {0x01, 06 /* rw- */, kNoId}, // the owner
+        {0x02, 04 /* r-- */, user},  // the named user
+        {0x04, 00, kNoId},           // the owning group
+        {0x10, 04 /* r-- */, kNoId}, // the mask
+        {0x20, 00, kNoId},           // others
+    };
+    for (const auto& entry : entries) {
+        append(entry[0], 2);
+        append(entry[1], 2);
+        append(entry[2], 4);
+    }
+    return list;
+}
+
+constexpr const char kAccessList[] = "system.posix_acl_access";
+constexpr uid_t kNobody = 65534;
+
+} // namespace
+
+TEST(AtomicReplaceTest, TheTemporaryIsNoMoreOpenThanTheTarget)
+{
+    TempTree tree;
+    UmaskScope usual(022);
+    tree.WriteFile("secret", "old");
+    ASSERT_EQ(chmod(tree.Path("secret").c_str(), 0600), 0);
+    for (StagedFile::Naming naming : {StagedFile::Naming::Unnamed, StagedFile::Naming::Named}) {
+        SCOPED_TRACE(naming == StagedFile::Naming::Named ? "named" : "unnamed");
+        StagedFile replacing(tree.Path("secret"), naming);
+        ASSERT_EQ(replacing.InitCheck(), B_OK);
+        EXPECT_EQ(Status(replacing.Path()).st_mode & 0077, mode_t(0)) << "a replacement";
+        // A new file is the writer's alone until it is complete.
+        StagedFile fresh(tree.Path("fresh"), naming);
+        ASSERT_EQ(fresh.InitCheck(), B_OK);
+        struct stat info
+        {
+        };
+        ASSERT_EQ(stat(fresh.Path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, mode_t(0600));
+    }
+    EXPECT_EQ(tree.List(""), std::vector<std::string>{"secret"});
+}
+
+TEST(AtomicReplaceTest, AnAccessControlListSurvives)
+{
+    TempTree tree;
+    tree.WriteFile("shared", "old");
+    const std::string path = tree.Path("shared");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    const std::string list = ReadableByOneUser(kNobody);
+    if (setxattr(path.c_str(), kAccessList, list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "no access control lists here: " << std::strerror(errno);
+    const std::string before = Attribute(path, kAccessList);
+    // The group's bits show the mask: the named user's read access, not the group's.
+    ASSERT_EQ(Status(path).st_mode & 0777, mode_t(0640));
+
+    {
+        StagedFile staged(path);
+        ASSERT_EQ(staged.InitCheck(), B_OK);
+        EXPECT_EQ(Attribute(staged.Path(), kAccessList), before) << "while it is written";
+    }
+    ASSERT_EQ(ReplaceFileAtomically(path, Bytes("new")), B_OK);
+    EXPECT_EQ(tree.ReadFile("shared"), Unsigned("new"));
+    EXPECT_EQ(Attribute(path, kAccessList), before);
+    EXPECT_EQ(Status(path).st_mode & 0777, mode_t(0640));
+}
+
+TEST(AtomicReplaceTest, OwnerAndGroupSurviveWherePermitted)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a privileged writer may keep another user's ownership";
+    TempTree tree;
+    tree.WriteFile("theirs", "old");
+    const std::string path = tree.Path("theirs");
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(path.c_str(), 04750), 0);
+    ASSERT_EQ(ReplaceFileAtomically(path, Bytes("new")), B_OK);
+    struct stat info = Status(path);
+    EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, gid_t(kNobody));
+    // Giving the file away clears the set-ID bits; they come back after it.
+    EXPECT_EQ(info.st_mode & 07777, mode_t(04750));
 }

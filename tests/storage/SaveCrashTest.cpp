@@ -16,29 +16,27 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/ptrace.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 // A writer process is killed at many points of a save, or made to fail a write, and the
 // file must then read as the old version or the new one and nothing else.
 //
-// Sections: the two versions, the writer process, kills across a save, failing writes.
+// Sections: the two versions, the writer processes, kills across a save, failing writes.
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr uint32 kWholeFileWriter = B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE;
 constexpr char kDictionaryType[] = "application/x-vnd.Corvane-LumoraDict";
@@ -116,45 +114,35 @@ int ReadVersion(const std::string& path, const Version (&versions)[2])
     return -1;
 }
 
-// A forked writer. It reports when it starts saving, so that delays count from there.
+// A forked writer that reports what its save returned.
 class Writer
 {
 public:
-    // `prepare` runs in the child before it starts, e.g. to lower its limits.
+    // `prepare` runs in the child before it saves, e.g. to lower its limits.
     template <typename Prepare>
     Writer(const std::string& path, const Version& version, Prepare prepare)
     {
-        int ready[2];
         int result[2];
-        if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(result, O_CLOEXEC) != 0)
+        if (pipe2(result, O_CLOEXEC) != 0)
             return;
         fPid = fork();
         if (fPid == 0) {
-            close(ready[0]);
             close(result[0]);
             prepare();
-            char byte = 's';
-            if (write(ready[1], &byte, 1) != 1)
-                _exit(3);
             status_t status = Save(path, version);
             if (write(result[1], &status, sizeof status) != ssize_t(sizeof status))
                 _exit(3);
             // Leaves at once: nothing of the test program's own must run in the child.
             _exit(status == B_OK ? 0 : 1);
         }
-        close(ready[1]);
         close(result[1]);
         fResult = result[0];
-        char byte = 0;
-        fStarted = fPid > 0 && read(ready[0], &byte, 1) == 1;
-        close(ready[0]);
     }
-    Writer(const std::string& path, const Version& version) : Writer(path, version, [] {}) {}
     ~Writer()
     {
-        if (fPid > 0 && !fReaped) {
+        if (fPid > 0) {
             kill(fPid, SIGKILL);
-            Wait(0);
+            waitpid(fPid, nullptr, 0);
         }
         if (fResult >= 0)
             close(fResult);
@@ -162,34 +150,19 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    bool Started() const { return fStarted; }
-    pid_t Pid() const { return fPid; }
+    bool Started() const { return fPid > 0; }
 
-    // Waits for the writer to stop or end; true when it is stopped.
-    bool Wait(int options)
-    {
-        int status = 0;
-        pid_t waited;
-        do {
-            waited = waitpid(fPid, &status, options);
-        } while (waited < 0 && errno == EINTR);
-        if (waited != fPid)
-            return false;
-        if (WIFSTOPPED(status))
-            return true;
-        fReaped = true;
-        fExitedNormally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        fKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        return false;
-    }
-    bool ExitedNormally() const { return fExitedNormally; }
-    bool Killed() const { return fKilled; }
-
-    // The status the save returned, when the writer lived to report it.
+    // The status the save returned, when the writer lived to report it; then it has ended.
     std::optional<status_t> Result()
     {
         status_t status = 0;
-        if (read(fResult, &status, sizeof status) != ssize_t(sizeof status))
+        ssize_t got;
+        do {
+            got = read(fResult, &status, sizeof status);
+        } while (got < 0 && errno == EINTR);
+        if (fPid > 0 && waitpid(fPid, nullptr, 0) == fPid)
+            fPid = -1;
+        if (got != ssize_t(sizeof status))
             return std::nullopt;
         return status;
     }
@@ -197,11 +170,125 @@ public:
 private:
     pid_t fPid = -1;
     int fResult = -1;
+};
+
+// A forked writer under ptrace: it stops at the entry of every system call of its save,
+// so a kill lands exactly before any one of them, whatever the machine's speed.
+class TracedWriter
+{
+public:
+    TracedWriter(const std::string& path, const Version& version)
+    {
+        fPid = fork();
+        if (fPid == 0) {
+            if (Trace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                _exit(3);
+            raise(SIGSTOP);
+            // Leaves at once: nothing of the test program's own must run in the child.
+            _exit(Save(path, version) == B_OK ? 0 : 1);
+        }
+        int status = 0;
+        fStarted = fPid > 0 && Reap(&status) && WIFSTOPPED(status) &&
+                   Trace(PTRACE_SETOPTIONS, fPid, nullptr,
+                         reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)) == 0;
+    }
+    ~TracedWriter()
+    {
+        if (fPid > 0 && !fEnded)
+            Kill();
+    }
+    TracedWriter(const TracedWriter&) = delete;
+    TracedWriter& operator=(const TracedWriter&) = delete;
+
+    bool Started() const { return fStarted; }
+
+    // Lets the writer run to the entry of its next system call; false once it has ended.
+    bool RunToNextCall()
+    {
+        long signal = 0;
+        for (;;) {
+            if (Trace(PTRACE_SYSCALL, fPid, nullptr, reinterpret_cast<void*>(signal)) != 0)
+                return false;
+            int status = 0;
+            if (!Reap(&status))
+                return false;
+            if (!WIFSTOPPED(status)) {
+                Ended(status);
+                return false;
+            }
+            signal = 0;
+            if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+                // A signal meant for the writer: delivered as it would be untraced.
+                signal = WSTOPSIG(status);
+                continue;
+            }
+            ptrace_syscall_info info{};
+            if (Trace(PTRACE_GET_SYSCALL_INFO, fPid, reinterpret_cast<void*>(sizeof info),
+                      &info) > 0 &&
+                info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+                fCall = long(info.entry.nr);
+                return true;
+            }
+        }
+    }
+    // The number of the system call the writer stands before.
+    long CallNumber() const { return fCall; }
+    bool AtRename() const
+    {
+        return fCall == SYS_rename || fCall == SYS_renameat || fCall == SYS_renameat2;
+    }
+
+    void Kill()
+    {
+        kill(fPid, SIGKILL);
+        int status = 0;
+        // A traced child reports the stops it had pending before it reports its end.
+        while (Reap(&status) && WIFSTOPPED(status))
+            ;
+        if (!WIFSTOPPED(status))
+            Ended(status);
+        fEnded = true;
+    }
+    bool ExitedNormally() const { return fExitedNormally; }
+    bool Killed() const { return fKilled; }
+
+private:
+    static long Trace(long request, pid_t pid, void* address, void* data)
+    {
+        return syscall(SYS_ptrace, request, pid, address, data);
+    }
+    bool Reap(int* status) const
+    {
+        pid_t waited;
+        do {
+            waited = waitpid(fPid, status, 0);
+        } while (waited < 0 && errno == EINTR);
+        return waited == fPid;
+    }
+    void Ended(int status)
+    {
+        fEnded = true;
+        fExitedNormally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        fKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    pid_t fPid = -1;
+    long fCall = -1;
     bool fStarted = false;
-    bool fReaped = false;
+    bool fEnded = false;
     bool fExitedNormally = false;
     bool fKilled = false;
 };
+
+// Whether the folder's file system makes unnamed files, which a save then uses.
+bool UnnamedFilesWork(const std::string& folder)
+{
+    int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return false;
+    close(descriptor);
+    return true;
+}
 
 // Names in the folder other than the file itself.
 std::vector<std::string> Strays(const TempTree& tree)
@@ -230,81 +317,82 @@ TEST(SaveCrashTest, KilledWriterLeavesTheOldFileOrTheNew)
 {
     TempTree tree;
     const std::string path = tree.Path(kFileName);
-    const Version versions[2] = {MakeVersion("old version", 6 << 20, 1),
-                                 MakeVersion("new version", 6 << 20, 2)};
+    const Version versions[2] = {MakeVersion("old version", 256 << 10, 1),
+                                 MakeVersion("new version", 256 << 10, 2)};
     ASSERT_EQ(Save(path, versions[0]), B_OK);
-    int current = 0;
 
-    // How long an undisturbed save takes here and now; the kill points are spread over it.
-    std::vector<Clock::duration> durations;
-    for (int run = 0; run < 3; run++) {
-        Writer writer(path, versions[1 - current]);
+    // The system calls of an undisturbed save: a kill lands before each of them in turn.
+    int calls = 0;
+    {
+        TracedWriter writer(path, versions[1]);
         ASSERT_TRUE(writer.Started());
-        Clock::time_point start = Clock::now();
-        writer.Wait(0);
-        durations.push_back(Clock::now() - start);
+        while (writer.RunToNextCall())
+            calls++;
         ASSERT_TRUE(writer.ExitedNormally());
-        current = 1 - current;
-        ASSERT_EQ(ReadVersion(path, versions), current);
-        ASSERT_TRUE(Strays(tree).empty());
     }
-    std::sort(durations.begin(), durations.end());
-    Clock::duration range = durations[1] * 13 / 10;
+    int current = 1;
+    ASSERT_EQ(ReadVersion(path, versions), current);
+    ASSERT_TRUE(Strays(tree).empty());
+    ASSERT_GT(calls, 0);
 
-    constexpr int kPoints = 40;
-    int beforeTemporary = 0;
+    const bool unnamedFiles = UnnamedFilesWork(tree.Root());
+    int beforeTheRename = 0;
     int midSave = 0;
-    int afterRename = 0;
+    int afterTheRename = 0;
     int leftovers = 0;
-    for (int sweep = 0; sweep < 4 && midSave == 0; sweep++) {
-        int finished = 0;
-        for (int point = 0; point < kPoints; point++) {
-            SCOPED_TRACE("sweep " + std::to_string(sweep) + ", point " + std::to_string(point));
-            const int oldVersion = current;
-            const int newVersion = 1 - current;
-            Writer writer(path, versions[newVersion]);
-            ASSERT_TRUE(writer.Started());
-            // Only places the kill; what is checked does not depend on where it lands.
-            std::this_thread::sleep_for(range * point / (kPoints - 1));
-            kill(writer.Pid(), SIGSTOP);
-            if (writer.Wait(WUNTRACED)) {
-                // Frozen somewhere in the save: a reader now sees one version or the other.
-                int seen = ReadVersion(path, versions);
-                ASSERT_TRUE(seen == oldVersion || seen == newVersion);
-                if (!Strays(tree).empty())
-                    midSave++;
-                else if (seen == oldVersion)
-                    beforeTemporary++;
-                else
-                    afterRename++;
-                kill(writer.Pid(), SIGKILL);
-                writer.Wait(0);
-                EXPECT_TRUE(writer.Killed());
-            } else {
-                EXPECT_TRUE(writer.ExitedNormally());
-                finished++;
-            }
-
+    for (int point = 0; point < calls; point++) {
+        SCOPED_TRACE("killed before system call " + std::to_string(point));
+        const int oldVersion = current;
+        const int newVersion = 1 - current;
+        TracedWriter writer(path, versions[newVersion]);
+        ASSERT_TRUE(writer.Started());
+        bool stopped = true;
+        for (int call = 0; call <= point && stopped; call++)
+            stopped = writer.RunToNextCall();
+        if (stopped) {
+            // Frozen somewhere in the save: a reader now sees one version or the other.
             int seen = ReadVersion(path, versions);
-            ASSERT_TRUE(seen == oldVersion || seen == newVersion) << "the file is neither version";
-            EXPECT_EQ(Walked(tree), std::vector<std::string>{path});
-            for (const std::string& stray : Strays(tree)) {
-                EXPECT_TRUE(StagedFile::IsStagedName(stray)) << stray;
-                tree.Remove(stray);
-                leftovers++;
+            ASSERT_TRUE(seen == oldVersion || seen == newVersion);
+            if (!Strays(tree).empty()) {
+                midSave++;
+                // Named only for the rename that follows at once.
+                if (unnamedFiles) {
+                    EXPECT_TRUE(writer.AtRename()) << "system call " << writer.CallNumber();
+                }
+            } else if (seen == oldVersion) {
+                beforeTheRename++;
+            } else {
+                afterTheRename++;
             }
-            current = seen;
+            writer.Kill();
+            EXPECT_TRUE(writer.Killed());
+        } else {
+            // A save may make a call or two fewer than the measured one.
+            EXPECT_TRUE(writer.ExitedNormally());
         }
-        // Every point came too early: the machine is slower now than when measured.
-        if (finished == 0 && afterRename == 0)
-            range *= 2;
+
+        int seen = ReadVersion(path, versions);
+        ASSERT_TRUE(seen == oldVersion || seen == newVersion) << "the file is neither version";
+        EXPECT_EQ(Walked(tree), std::vector<std::string>{path});
+        for (const std::string& stray : Strays(tree)) {
+            EXPECT_TRUE(StagedFile::IsStagedName(stray)) << stray;
+            tree.Remove(stray);
+            leftovers++;
+        }
+        current = seen;
     }
-    RecordProperty("killedBeforeTheTemporary", beforeTemporary);
+    RecordProperty("systemCalls", calls);
+    RecordProperty("killedBeforeTheRename", beforeTheRename);
     RecordProperty("killedMidSave", midSave);
-    RecordProperty("killedAfterTheRename", afterRename);
+    RecordProperty("killedAfterTheRename", afterTheRename);
     RecordProperty("temporariesLeft", leftovers);
-    EXPECT_GT(midSave, 0) << "no kill landed while the temporary file existed";
+    EXPECT_GT(beforeTheRename, 0);
+    EXPECT_GT(afterTheRename, 0);
     EXPECT_EQ(leftovers, midSave) << "only a writer killed mid-save leaves a temporary";
+    if (unnamedFiles)
+        EXPECT_EQ(leftovers, 1) << "only the kill just before the rename leaves a temporary";
+    else
+        EXPECT_GT(midSave, 0) << "no kill landed while the named temporary existed";
 }
 
 TEST(SaveCrashTest, AFailingWriteIsReportedAndKeepsTheOldFile)
@@ -329,7 +417,6 @@ TEST(SaveCrashTest, AFailingWriteIsReportedAndKeepsTheOldFile)
         });
         ASSERT_TRUE(writer.Started());
         std::optional<status_t> result = writer.Result();
-        writer.Wait(0);
         ASSERT_TRUE(result.has_value()) << "the writer died instead of reporting";
         EXPECT_EQ(*result, B_FILE_TOO_LARGE);
         EXPECT_EQ(ReadVersion(path, versions), 0);
@@ -351,7 +438,6 @@ TEST(SaveCrashTest, AFailingWriteIsReportedAndKeepsTheOldFile)
     });
     ASSERT_TRUE(writer.Started());
     std::optional<status_t> result = writer.Result();
-    writer.Wait(0);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, B_FILE_TOO_LARGE);
     EXPECT_EQ(tree.List(""), std::vector<std::string>{kFileName});

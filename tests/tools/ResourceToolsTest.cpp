@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -385,11 +386,12 @@ TEST_F(ResourceToolsTest, DictionaryOptionAndSetTypeMarkTheFile)
     EXPECT_NE(missing.errors.find(Work("missing")), std::string::npos) << missing.errors;
 }
 
-TEST_F(ResourceToolsTest, RecompilingKeepsPermissionsAndLinks)
+TEST_F(ResourceToolsTest, RecompilingKeepsPermissionsAttributesAndLinks)
 {
     Write("source.lrc", "'CSTR' 1 = \"first\"\n");
     ASSERT_EQ(Run({LUMORA_RC, "-o", Work("out.rsrc"), Work("source.lrc")}).exitCode, 0);
     ASSERT_EQ(chmod(Work("out.rsrc").c_str(), 0640), 0);
+    ASSERT_EQ(setxattr(Work("out.rsrc").c_str(), "user.note", "kept", 4, 0), 0);
     fs::create_symlink("out.rsrc", Work("link.rsrc"));
     Write("source.lrc", "'CSTR' 1 = \"second\"\n");
     ASSERT_EQ(Run({LUMORA_RC, "-o", Work("link.rsrc"), Work("source.lrc")}).exitCode, 0);
@@ -397,6 +399,9 @@ TEST_F(ResourceToolsTest, RecompilingKeepsPermissionsAndLinks)
     struct stat info;
     ASSERT_EQ(stat(Work("out.rsrc").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+    char note[8] = {};
+    EXPECT_EQ(getxattr(Work("out.rsrc").c_str(), "user.note", note, sizeof note), 4);
+    EXPECT_STREQ(note, "kept");
     EXPECT_EQ(Run({LUMORA_DUMP, Work("out.rsrc")}).output, "'CSTR' 1 = \"second\"\n");
 }
 

@@ -12,7 +12,8 @@ struct DisplayWindow;
 // thread, except `wake`, which any thread may call. A hook left null means the backend
 // lacks it, and the server's shared code falls back (in-process clipboard, no bell, a
 // wait on the server's own condition variable...).
-struct DisplayBackend {
+struct DisplayBackend
+{
     const char* name;
 
     // Connects to the display. The sizes are for backends that make up their screen.
@@ -29,7 +30,8 @@ struct DisplayBackend {
     void (*show_window)(DisplayWindow& window);
     void (*hide_window)(DisplayWindow& window);
     void (*activate_window)(DisplayWindow& window);
-    // Puts the given part of the surface on the screen; the surface mutex is not held.
+    // Puts the given part of the window's front surface on the screen; the surface mutex
+    // is not held.
     void (*present)(DisplayWindow& window, DisplaySurface& surface, int32 left, int32 top,
                     int32 right, int32 bottom);
 

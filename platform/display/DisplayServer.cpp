@@ -378,24 +378,42 @@ void DisplayServer::ActivateWindow(int32 id)
     });
 }
 
-void DisplayServer::Present(int32 id, std::shared_ptr<DisplaySurface> surface, int32 left,
-                            int32 top, int32 right, int32 bottom)
+void DisplayServer::Present(int32 id, const DisplaySurface& drawn, int32 left, int32 top,
+                            int32 right, int32 bottom)
 {
-    Enqueue([this, id, surface = std::move(surface), left, top, right, bottom] {
-        DisplayWindow* window = Find(id);
-        if (!window || !surface)
+    // Only the window's own thread presents it, so nobody else replaces its front
+    // surface meanwhile; the server's thread reads it under the surface's mutex.
+    std::shared_ptr<DisplaySurface> front;
+    {
+        std::lock_guard lock(fStateMutex);
+        auto found = fWindows.find(id);
+        if (found == fWindows.end())
             return;
-        {
-            std::lock_guard lock(fStateMutex);
-            window->surface = surface;
-        }
-        int32 l = std::max<int32>(left, 0), t = std::max<int32>(top, 0);
-        int32 r = std::min(right, surface->Width() - 1);
-        int32 b = std::min(bottom, surface->Height() - 1);
-        if (l > r || t > b)
+        front = found->second.front;
+    }
+    if (!front || front->Width() != drawn.Width() || front->Height() != drawn.Height()) {
+        // A resized window keeps what it showed until it presents the rest.
+        auto resized = std::make_shared<DisplaySurface>(drawn.Width(), drawn.Height());
+        if (front)
+            resized->CopyFrom(*front, 0, 0, resized->Width() - 1, resized->Height() - 1);
+        front = std::move(resized);
+        std::lock_guard lock(fStateMutex);
+        auto found = fWindows.find(id);
+        if (found == fWindows.end())
             return;
-        if (fBackend->present)
-            fBackend->present(*window, *surface, l, t, r, b);
+        found->second.front = front;
+    }
+    int32 l = std::max<int32>(left, 0), t = std::max<int32>(top, 0);
+    int32 r = std::min(right, front->Width() - 1);
+    int32 b = std::min(bottom, front->Height() - 1);
+    if (l > r || t > b)
+        return;
+    front->CopyFrom(drawn, l, t, r, b);
+    if (!fBackend->present)
+        return;
+    Enqueue([this, id, front = std::move(front), l, t, r, b] {
+        if (DisplayWindow* window = Find(id))
+            fBackend->present(*window, *front, l, t, r, b);
     });
 }
 
@@ -405,7 +423,7 @@ std::shared_ptr<DisplaySurface> DisplayServer::PresentedSurface(int32 id)
 {
     std::lock_guard lock(fStateMutex);
     auto found = fWindows.find(id);
-    return found == fWindows.end() ? nullptr : found->second.surface;
+    return found == fWindows.end() ? nullptr : found->second.front;
 }
 
 bool DisplayServer::WindowFrame(int32 id, int32* left, int32* top, int32* width, int32* height)
@@ -662,8 +680,8 @@ void DisplayServer::HandleInput(const InputEvent& event)
         if (event.window != -1) {
             int32 left, top, width, height;
             if (WindowFrame(event.window, &left, &top, &width, &height) &&
-                (event.x < float(left) || event.y < float(top) ||
-                 event.x >= float(left + width) || event.y >= float(top + height)))
+                (event.x < float(left) || event.y < float(top) || event.x >= float(left + width) ||
+                 event.y >= float(top + height)))
                 under = -1;
         }
         if (fCapture != -1 && !Find(fCapture))
@@ -786,9 +804,9 @@ void DisplayServer::HandleInput(const InputEvent& event)
     }
     case Kind::Exposed: {
         DisplayWindow* window = Find(event.window);
-        if (window && window->surface && fBackend->present)
-            fBackend->present(*window, *window->surface, 0, 0, window->surface->Width() - 1,
-                              window->surface->Height() - 1);
+        std::shared_ptr<DisplaySurface> front = PresentedSurface(event.window);
+        if (window && front && fBackend->present)
+            fBackend->present(*window, *front, 0, 0, front->Width() - 1, front->Height() - 1);
         break;
     }
     }

@@ -25,7 +25,8 @@ using DisplayEventSink = std::function<void(BMessage& message)>;
 enum class DisplayKind { Automatic, Headless, Sdl };
 
 // Where a window stands on the screen, how large it is and how the desktop frames it.
-struct DisplayWindowShape {
+struct DisplayWindowShape
+{
     std::string title;
     int32 left = 0;
     int32 top = 0;
@@ -36,18 +37,22 @@ struct DisplayWindowShape {
 };
 
 // What the server knows of one window. Backends keep their own handle in backendData.
-struct DisplayWindow {
+struct DisplayWindow
+{
     int32 id = -1;
     DisplayWindowShape shape;
     bool shown = false;
-    std::shared_ptr<DisplaySurface> surface;
+    // What was presented: the server shows these pixels, never the ones the window is
+    // drawing into.
+    std::shared_ptr<DisplaySurface> front;
     DisplayEventSink sink;
     void* backendData = nullptr;
 };
 
 // One input event as a backend (or a test) reports it, before the server turns it into a
 // message for a window. Positions are screen coordinates.
-struct InputEvent {
+struct InputEvent
+{
     enum class Kind {
         MouseMoved,
         MouseDown,
@@ -85,7 +90,8 @@ struct InputEvent {
     int32 height = 0;
 };
 
-struct PointerState {
+struct PointerState
+{
     float x = 0;
     float y = 0;
     uint32 buttons = 0;
@@ -95,7 +101,8 @@ struct PointerState {
 // The display server. One thread owns the display connection; every public function may
 // be called from any thread and is carried out in that thread, in the order of the calls.
 // Sections: start and stop, windows, screen, pointer and cursor, clipboard and bell, tests.
-class DisplayServer {
+class DisplayServer
+{
 public:
     // The running server, started on first use with the backend chosen by Start's rules.
     static DisplayServer& Default();
@@ -122,10 +129,14 @@ public:
     void ShowWindow(int32 id);
     void HideWindow(int32 id);
     void ActivateWindow(int32 id);
-    // Presents the pixels of the rectangle (inclusive edges, clipped to the surface).
-    void Present(int32 id, std::shared_ptr<DisplaySurface> surface, int32 left, int32 top,
-                 int32 right, int32 bottom);
-    // The last surface presented for the window; null for an unknown window.
+    // Presents the pixels of the rectangle (inclusive edges, clipped to the surface):
+    // copies them into the window's front surface before it returns, so the caller may
+    // draw on at once, and puts them on the screen in the server's thread. The front
+    // surface takes the size of `drawn`.
+    void Present(int32 id, const DisplaySurface& drawn, int32 left, int32 top, int32 right,
+                 int32 bottom);
+    // The window's front surface, what has been presented; null for an unknown window
+    // or one that has not presented yet.
     std::shared_ptr<DisplaySurface> PresentedSurface(int32 id);
     // The window's content rectangle on the screen as the server knows it.
     bool WindowFrame(int32 id, int32* left, int32* top, int32* width, int32* height);

@@ -5,8 +5,7 @@
 #include <new>
 
 DisplaySurface::DisplaySurface(int32 width, int32 height)
-    : fWidth(std::max<int32>(width, 1)),
-      fHeight(std::max<int32>(height, 1)),
+    : fWidth(std::max<int32>(width, 1)), fHeight(std::max<int32>(height, 1)),
       fSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, fWidth, fHeight))
 {
     if (cairo_surface_status(fSurface) != CAIRO_STATUS_SUCCESS) {
@@ -47,6 +46,29 @@ std::vector<uint32> DisplaySurface::CopyPixels() const
     for (uint32& pixel : pixels)
         pixel &= 0x00ffffff;
     return pixels;
+}
+
+void DisplaySurface::CopyFrom(const DisplaySurface& source, int32 left, int32 top, int32 right,
+                              int32 bottom)
+{
+    left = std::max<int32>(left, 0);
+    top = std::max<int32>(top, 0);
+    right = std::min({right, fWidth - 1, source.fWidth - 1});
+    bottom = std::min({bottom, fHeight - 1, source.fHeight - 1});
+    if (left > right || top > bottom || &source == this)
+        return;
+    std::scoped_lock lock(source.fMutex, fMutex);
+    cairo_surface_flush(source.fSurface);
+    cairo_surface_flush(fSurface);
+    const unsigned char* from = cairo_image_surface_get_data(source.fSurface);
+    unsigned char* to = cairo_image_surface_get_data(fSurface);
+    const size_t fromStride = size_t(cairo_image_surface_get_stride(source.fSurface));
+    const size_t toStride = size_t(cairo_image_surface_get_stride(fSurface));
+    const size_t bytes = size_t(right - left + 1) * 4;
+    for (int32 y = top; y <= bottom; y++)
+        std::memcpy(to + size_t(y) * toStride + size_t(left) * 4,
+                    from + size_t(y) * fromStride + size_t(left) * 4, bytes);
+    cairo_surface_mark_dirty_rectangle(fSurface, left, top, right - left + 1, bottom - top + 1);
 }
 
 bool DisplaySurface::WritePng(const char* path) const

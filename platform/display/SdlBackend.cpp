@@ -286,9 +286,9 @@ bool CreateWindow(DisplayWindow& window)
         flags |= SDL_WINDOW_RESIZABLE;
     if (!window.shape.decorated)
         flags |= SDL_WINDOW_BORDERLESS;
-    SDL_Window* sdl = SDL_CreateWindow(window.shape.title.c_str(), window.shape.left,
-                                       window.shape.top, window.shape.width, window.shape.height,
-                                       flags);
+    SDL_Window* sdl =
+        SDL_CreateWindow(window.shape.title.c_str(), window.shape.left, window.shape.top,
+                         window.shape.width, window.shape.height, flags);
     if (sdl == nullptr)
         return false;
     window.backendData = sdl;
@@ -361,8 +361,8 @@ void Present(DisplayWindow& window, DisplaySurface& surface, int32 left, int32 t
         std::lock_guard lock(surface.Mutex());
         cairo_surface_flush(surface.Cairo());
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            cairo_image_surface_get_data(surface.Cairo()), surface.Width(), surface.Height(),
-            32, cairo_image_surface_get_stride(surface.Cairo()), SDL_PIXELFORMAT_RGB888);
+            cairo_image_surface_get_data(surface.Cairo()), surface.Width(), surface.Height(), 32,
+            cairo_image_surface_get_stride(surface.Cairo()), SDL_PIXELFORMAT_RGB888);
         if (source == nullptr)
             return;
         SDL_Rect destination = rect;

@@ -75,8 +75,8 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
     : BLooper(title), fFrame(frame), fTitle(title != nullptr ? title : ""), fType(type),
       fFlags(flags)
 {
-    fSurface = std::make_shared<DisplaySurface>(PixelCount(frame.Width()),
-                                                PixelCount(frame.Height()));
+    fSurface =
+        std::make_shared<DisplaySurface>(PixelCount(frame.Width()), PixelCount(frame.Height()));
     fTopView = new BView(Bounds(), nullptr, B_FOLLOW_ALL_SIDES, 0);
     fTopView->AttachTo(this);
 
@@ -351,6 +351,10 @@ void BWindow::Invalidate(const BRegion& windowRegion)
 void BWindow::NoteDrawn(const clipping_rect& pixels)
 {
     fDrawn = Union(fDrawn, pixels);
+    // Drawing outside an update, by a thread that locked the window, is presented once
+    // the window's thread has the lock again and runs out of messages.
+    if (!fDrawing && !fUpdatePosted.exchange(true))
+        PostMessage(kUpdateMessage);
 }
 
 void BWindow::UpdateIfNeeded()
@@ -406,7 +410,7 @@ void BWindow::Flush()
     if (fDrawn.left > fDrawn.right || fDrawn.top > fDrawn.bottom)
         return;
     if (fDisplayId != -1)
-        DisplayServer::Default().Present(fDisplayId, fSurface, fDrawn.left, fDrawn.top,
+        DisplayServer::Default().Present(fDisplayId, *fSurface, fDrawn.left, fDrawn.top,
                                          fDrawn.right, fDrawn.bottom);
     fDrawn = {0, 0, -1, -1};
 }

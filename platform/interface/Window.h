@@ -25,7 +25,8 @@ class DisplaySurface;
 // with the clipping set to what is dirty, and presents the result.
 //
 // Sections: construction, showing, frame and title, views and focus, updates, hooks.
-class BWindow : public BLooper {
+class BWindow : public BLooper
+{
 public:
     // `frame` is the content area in screen coordinates, edges inclusive.
     BWindow(BRect frame, const char* title, window_type type, uint32 flags,
@@ -80,8 +81,8 @@ public:
     void Sync();
     // Draws every dirty part now, in the calling thread (which must hold the lock).
     void UpdateIfNeeded();
-    // The display's id of the window and the pixels the window draws into; for tests
-    // and for the display layer.
+    // The display's id of the window and the pixels the window draws into, which the
+    // display shows only once they are presented (see DisplayServer::PresentedSurface).
     int32 DisplayId() const { return fDisplayId; }
     std::shared_ptr<DisplaySurface> Surface() const { return fSurface; }
 
@@ -132,7 +133,8 @@ private:
     bool fDrawing = false;
     clipping_rect fDrawn = {0, 0, -1, -1};
 
-    struct Shortcut {
+    struct Shortcut
+    {
         std::unique_ptr<BMessage> message;
         BHandler* target;
     };

@@ -1,6 +1,6 @@
+#include "platform/display/DisplayServer.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
-#include "platform/display/DisplayServer.h"
 #include "platform/display/InputDefs.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@
 
 namespace {
 
-struct Received {
+struct Received
+{
     uint32 what = 0;
     float x = 0, y = 0;
     int32 transit = -1;
@@ -21,7 +22,8 @@ struct Received {
     bool active = false;
 };
 
-class Recorder {
+class Recorder
+{
 public:
     DisplayEventSink Sink()
     {
@@ -77,7 +79,8 @@ InputEvent Mouse(InputEvent::Kind kind, float x, float y, uint32 button = 0)
     return event;
 }
 
-class DisplayServerTest : public testing::Test {
+class DisplayServerTest : public testing::Test
+{
 protected:
     void SetUp() override { ASSERT_TRUE(DisplayServer::Start(DisplayKind::Headless, 800, 600)); }
     void TearDown() override { DisplayServer::Stop(); }
@@ -256,4 +259,52 @@ TEST_F(DisplayServerTest, ClipboardCursorAndBellWithoutABackendHook)
     int32 before = Server().BeepCount();
     Server().Beep();
     EXPECT_EQ(Server().BeepCount(), before + 1);
+}
+
+TEST_F(DisplayServerTest, TheFrontSurfaceHoldsOnlyWhatWasPresented)
+{
+    Recorder recorder;
+    int32 id = MakeWindow(recorder, 10, 10, 40, 30);
+    EXPECT_EQ(Server().PresentedSurface(id), nullptr) << "nothing presented yet";
+
+    DisplaySurface drawn(40, 30);
+    auto fill = [&](uint32 pixel) {
+        std::lock_guard lock(drawn.Mutex());
+        cairo_surface_flush(drawn.Cairo());
+        auto* data = reinterpret_cast<uint32*>(cairo_image_surface_get_data(drawn.Cairo()));
+        const int stride = cairo_image_surface_get_stride(drawn.Cairo()) / 4;
+        for (int32 y = 0; y < drawn.Height(); y++)
+            for (int32 x = 0; x < drawn.Width(); x++)
+                data[y * stride + x] = pixel;
+        cairo_surface_mark_dirty(drawn.Cairo());
+    };
+    fill(0xff0000);
+    Server().Present(id, drawn, 5, 5, 14, 9);
+    std::shared_ptr<DisplaySurface> front = Server().PresentedSurface(id);
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->Width(), 40);
+    EXPECT_EQ(front->Height(), 30);
+    // Only the rectangle presented, edges included.
+    EXPECT_EQ(front->PixelAt(5, 5), 0xff0000u);
+    EXPECT_EQ(front->PixelAt(14, 9), 0xff0000u);
+    EXPECT_EQ(front->PixelAt(15, 9), 0u);
+    EXPECT_EQ(front->PixelAt(14, 10), 0u);
+    EXPECT_EQ(front->PixelAt(4, 5), 0u);
+
+    // Drawing on without presenting leaves the front as it was.
+    fill(0x0000ff);
+    EXPECT_EQ(front->PixelAt(5, 5), 0xff0000u);
+    Server().Present(id, drawn, 0, 0, 2, 2);
+    EXPECT_EQ(front->PixelAt(1, 1), 0x0000ffu);
+    EXPECT_EQ(front->PixelAt(5, 5), 0xff0000u);
+
+    // A larger surface presented gives a larger front that keeps the old pixels.
+    DisplaySurface larger(60, 30);
+    Server().Present(id, larger, 50, 0, 59, 0);
+    std::shared_ptr<DisplaySurface> grown = Server().PresentedSurface(id);
+    EXPECT_EQ(grown->Width(), 60);
+    EXPECT_EQ(grown->PixelAt(5, 5), 0xff0000u);
+    EXPECT_EQ(grown->PixelAt(1, 1), 0x0000ffu);
+    Server().DestroyWindow(id);
+    EXPECT_EQ(Server().PresentedSurface(id), nullptr);
 }

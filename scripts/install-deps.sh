@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config binutils
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    gettext
+    gettext iso-codes nlohmann-json3-dev
     libsdl2-dev libcairo2-dev libpango1.0-dev libsystemd-dev
     xvfb xdotool xclip x11-utils imagemagick fonts-dejavu-core dbus dbus-bin systemd
 )

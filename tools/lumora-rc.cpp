@@ -1,9 +1,9 @@
 // lumora-rc: compiles a resource source into a resource file or an ELF file's .rsrc.
 
 #include "platform/kernel/Errors.h"
-#include "tools/DictionaryType.h"
 #include "tools/ElfResourceAttacher.h"
 #include "tools/ResourceFileReader.h"
+#include "tools/ResourceFileWriter.h"
 #include "tools/ResourceSourceParser.h"
 #include "platform/storage/StagedFile.h"
 #include "tools/StatusText.h"
@@ -135,19 +135,11 @@ status_t WriteDepfile(const Options& options, const std::vector<std::string>& in
 
 int WritePlainFile(const Options& options, const ResourceMap& map)
 {
-    std::vector<uint8> block = map.Serialize();
-    StagedFile output(options.output);
-    status_t status = output.Write(block);
-    // The type goes on before the rename, so the file never shows without it.
-    if (status == B_OK && options.dictionary) {
-        status = MarkAsDictionary(output.Path().c_str());
-        if (status != B_OK)
-            return Fail(options.output + ": cannot mark as a dictionary: " + StatusText(status));
-    }
-    if (status == B_OK)
-        status = output.Commit(StagedFile::Attributes::Keep);
-    if (status != B_OK)
-        return Fail(options.output + ": cannot write: " + StatusText(status));
+    ResourceFileWriter writer;
+    ResourceFileWriter::Mark mark = options.dictionary ? ResourceFileWriter::Mark::Dictionary
+                                                       : ResourceFileWriter::Mark::None;
+    if (!writer.Write(options.output, map, mark, StagedFile::Attributes::Keep))
+        return Fail(writer.Error());
     return 0;
 }
 

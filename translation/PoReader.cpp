@@ -160,6 +160,10 @@ bool PoReader::ReadKeyword(std::string_view line, int number)
         !FinishMessage())
         return false;
 
+    if ((kind == Keyword::Context || kind == Keyword::Id) &&
+        (fLast == Keyword::Id || fLast == Keyword::IdPlural))
+        return Fail(fMessage.line, "message without 'msgstr'");
+
     bool inOrder = false;
     switch (kind) {
     case Keyword::Context:

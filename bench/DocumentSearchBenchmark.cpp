@@ -50,7 +50,8 @@ void FindWithoutMatch(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kColumns * kRows);
 }
-BENCHMARK(FindWithoutMatch)->Unit(benchmark::kMillisecond);
+// Wall time: the search reads in several threads.
+BENCHMARK(FindWithoutMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

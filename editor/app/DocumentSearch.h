@@ -12,6 +12,10 @@
 // pattern (bytes, case-sensitive). It never wraps round: rows above the current cell and
 // columns to its left are not searched. An empty pattern matches the first text looked
 // at.
+//
+// A large search reads its texts in several threads at once, each a run of them, while
+// the caller waits: the subclass's operations must only read, and the caller must keep
+// the texts from changing until FindNext returns.
 class DocumentSearch {
 public:
     struct Cell {

@@ -80,6 +80,44 @@ TEST(DocumentSearchTest, Cases)
     }
 }
 
+// Large enough that the search runs in several threads: the first match in search order
+// wins wherever the runs of the threads begin and end.
+TEST(DocumentSearchTest, ALargeSearchFindsTheFirstMatchInOrder)
+{
+    constexpr int32 kRows = 100000;
+    std::vector<std::vector<const char*>> texts(4, std::vector<const char*>(kRows, "Open"));
+    texts[2].resize(7, "Open");
+    auto with = [&](std::vector<Cell> matches) {
+        std::vector<std::vector<const char*>> copy = texts;
+        for (Cell cell : matches)
+            copy[size_t(cell.column)][size_t(cell.row)] = "Save";
+        return Columns(copy);
+    };
+    struct Case {
+        const char* what;
+        std::vector<Cell> matches;
+        Cell current;
+        std::optional<Cell> found;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, {-1, -1}, std::nullopt},
+        {"the very first text", {{0, 0}, {3, 5}}, {-1, -1}, Cell{0, 0}},
+        {"the very last text", {{3, kRows - 1}}, {-1, -1}, Cell{3, kRows - 1}},
+        {"the earlier of two in different runs", {{3, 50000}, {1, 99999}}, {-1, -1}, Cell{1, 99999}},
+        {"after a short column", {{2, 3}, {3, 0}}, {2, 3}, Cell{3, 0}},
+        {"one above the current cell is passed over", {{1, 10}, {1, 90000}}, {1, 10},
+         Cell{1, 90000}},
+        {"columns to the left are not searched", {{0, 50}}, {1, 0}, std::nullopt},
+        {"every text matches", {}, {0, kRows - 1}, Cell{1, 0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Columns columns = with(test.matches);
+        const char* pattern = test.matches.empty() && test.found ? "Open" : "Save";
+        EXPECT_EQ(columns.FindNext(pattern, test.current), test.found);
+    }
+}
+
 TEST(DocumentSearchTest, TextsAreBytesOfUtf8)
 {
     Columns columns({{"Öffnen…", "Schließen", "Über Lumora"}});

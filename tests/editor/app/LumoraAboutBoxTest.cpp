@@ -88,7 +88,7 @@ TEST_F(LumoraAboutBoxTest, WithoutTheLibraryThereIsNoPicture)
 // the window, in each language the editor ships.
 TEST_F(LumoraAboutBoxTest, TheWholeCreditsAreOnTheScreen)
 {
-    for (int32 language : {kEnglish}) {
+    for (int32 language : {kEnglish, kGerman, kFrench}) {
         SCOPED_TRACE(language);
         auto* box = new LumoraAboutBox(LumoraAboutBox::FrameBeside(kEditorFrame), Dictionary());
         box->UpdateLanguage(language);
@@ -101,6 +101,12 @@ TEST_F(LumoraAboutBoxTest, TheWholeCreditsAreOnTheScreen)
         BPoint last = credits->PointAt(credits->TextLength());
         BRect view = credits->Frame();
         BRect window = box->Bounds();
+        // The name and the maker's line fit their views on one line.
+        for (const char* name : {"aboutlumora", "corvane"}) {
+            auto* line = dynamic_cast<BStringView*>(box->FindView(name));
+            ASSERT_NE(line, nullptr);
+            EXPECT_LE(line->StringWidth(line->Text()), line->Bounds().Width()) << name;
+        }
         box->Unlock();
 
         EXPECT_GE(lines, 3);
@@ -119,6 +125,24 @@ TEST_F(LumoraAboutBoxTest, TheWholeCreditsAreOnTheScreen)
         box->Lock();
         box->Quit();
     }
+}
+
+TEST_F(LumoraAboutBoxTest, RelabelChangesEveryTextAndKeepsThePicture)
+{
+    auto* box = new LumoraAboutBox(LumoraAboutBox::FrameBeside(kEditorFrame), Dictionary());
+    ShowAndWait(box);
+    box->UpdateLanguage(kGerman);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(Title(box), "Lumora-Editor");
+    EXPECT_EQ(TextOf(box, "aboutlumora"), "Lumora");
+    EXPECT_EQ(TextOf(box, "corvane"), "Urheberrecht © 2026 Lumora");
+    EXPECT_EQ(TextOf(box, "credits").rfind("Geschrieben vom Lumora-Team.\n", 0), 0u);
+    EXPECT_NE(fHarness.FindView(box, "bitmap"), nullptr);
+    box->UpdateLanguage(kFrench);
+    EXPECT_EQ(Title(box), "Éditeur Lumora");
+    EXPECT_EQ(TextOf(box, "credits").rfind("Écrit par l'équipe Lumora.\n", 0), 0u);
+    fHarness.WaitUntilIdle();
+    SavePng(box, "about-box-fr.png");
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "editor/app/EditorCommands.h"
 #include "editor/app/PrefWindow.h"
 #include "platform/interface/ColorControl.h"
+#include "platform/interface/ControlLook.h"
 #include "platform/interface/RadioButton.h"
+#include "platform/interface/TextView.h"
 #include "tests/editor/app/EditorWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,45 @@ TEST_F(PrefWindowTest, EveryControlTellsTheApplicationAndClosingAsksForAWrite)
                                     EditorCommand::kSelectionColor,
                                     EditorCommand::kWritePreferences};
     EXPECT_EQ(fApp->Whats(), expected);
+}
+
+// In every language the editor ships, each label stays on one line inside its view.
+TEST_F(PrefWindowTest, RelabelsAndEveryLabelFits)
+{
+    auto* window = new PrefWindow(kFrame, 0, kHighlight, kSelection, Dictionary());
+    fHarness.WaitUntilIdle();
+    window->UpdateLanguage(kGerman);
+    EXPECT_EQ(Title(window), "Lumora-Editor-Einstellungen");
+    EXPECT_EQ(TextOf(window, "formatlabel"), "ID-Format:");
+    EXPECT_EQ(TextOf(window, "decimal"), "Dezimal");
+    EXPECT_EQ(TextOf(window, "hex"), "Hexadezimal");
+    EXPECT_EQ(TextOf(window, "highlightlabel"), "Markierfarbe:");
+    EXPECT_EQ(TextOf(window, "selectionlabel"), "Auswahlfarbe:");
+    // The choice stays what it was.
+    EXPECT_EQ(ChoiceOf(window).decimal, B_CONTROL_ON);
+
+    for (int32 language : {kEnglish, kGerman, kFrench}) {
+        SCOPED_TRACE(language);
+        window->UpdateLanguage(language);
+        window->Lock();
+        for (const char* name : {"formatlabel", "highlightlabel", "selectionlabel"}) {
+            auto* label = dynamic_cast<BTextView*>(window->FindView(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->CountLines(), 1) << name << ": " << label->Text();
+        }
+        for (const char* name : {"decimal", "hex"}) {
+            auto* button = dynamic_cast<BRadioButton*>(window->FindView(name));
+            ASSERT_NE(button, nullptr);
+            // The label starts right of the round mark.
+            float left = ControlLook::MarkBox(button).right + 5;
+            EXPECT_LE(left + button->StringWidth(button->Label()), button->Bounds().right + 1)
+                << name << ": " << button->Label();
+        }
+        window->Unlock();
+    }
+    window->UpdateLanguage(kFrench);
+    fHarness.WaitUntilIdle();
+    SavePng(window, "pref-window-fr.png");
 }
 
 } // namespace

@@ -21,6 +21,11 @@ public:
     void SetLanguage(char* text);
     void SetID(char* text);
     void SetAuthor(char* text);
+    // The captions held, null where none is set.
+    const char* Filename() const { return fCaptions[0].get(); }
+    const char* Language() const { return fCaptions[1].get(); }
+    const char* ID() const { return fCaptions[2].get(); }
+    const char* Author() const { return fCaptions[3].get(); }
 
 private:
     // The file name, language, ID and author captions, in band order.

@@ -252,8 +252,13 @@ TEST(TTableViewTest, ColoursFollowTheirSetters)
     EXPECT_EQ(ColorOf(*table, 0, 2), (rgb_color{1, 2, 3, 255}));
     table->ColorizeColumn(0, 9, 8, 7);
     EXPECT_EQ(ColorOf(*table, 0, 0), (rgb_color{9, 8, 7, 255}));
+    // A row or column that does not exist recolours nothing.
+    const std::string before = ColorMap(*table);
     table->ColorizeRow(7, 0, 0, 0);
     table->ColorizeColumn(-1, 0, 0, 0);
+    EXPECT_EQ(ColorMap(*table), before);
+    EXPECT_EQ(ColorOf(*table, 0, 0), (rgb_color{9, 8, 7, 255}));
+    EXPECT_EQ(ColorOf(*table, 2, 2), (rgb_color{1, 2, 3, 255}));
 }
 
 TEST(TTableViewTest, FindsAndVisitsCells)

@@ -96,22 +96,7 @@ void TSizeList::MakeEmpty()
 
 double TSizeList::SumBefore(int64 index) const
 {
-    if (index <= 0 || fCount == 0)
-        return 0;
-    if (index >= fCount)
-        return Total();
-    double sum = 0;
-    size_t left = size_t(fCapacity);
-    size_t right = size_t(fCapacity) + size_t(index);
-    while (left < right) {
-        if (left & 1)
-            sum += fTree[left++];
-        if (right & 1)
-            sum += fTree[--right];
-        left >>= 1;
-        right >>= 1;
-    }
-    return sum;
+    return SumRange(0, index - 1);
 }
 
 double TSizeList::SumRange(int64 from, int64 to) const

@@ -133,13 +133,24 @@ TEST_F(LabelViewsTest, MissingCaptionLeavesItsBandAndLineOut)
 
 TEST(LumoraLabelViewTest, SettersTakeOwnershipAndFreeTheOldText)
 {
-    // Run under the address sanitizer, a caption not freed shows as a leak.
+    // The view keeps the very texts it is handed (it owns them and frees each when the
+    // next one replaces it), and null clears a caption.
     LumoraLabelView labels(kLabelFrame);
-    labels.SetFilename(Copy("Filename:"));
-    labels.SetFilename(Copy("Dateiname:"));
-    labels.SetID(Copy("ID:"));
+    char* first = Copy("Filename:");
+    labels.SetFilename(first);
+    EXPECT_EQ(labels.Filename(), first);
+    char* second = Copy("Dateiname:");
+    labels.SetFilename(second);
+    EXPECT_EQ(labels.Filename(), second);
+    char* id = Copy("ID:");
+    labels.SetID(id);
+    EXPECT_EQ(labels.ID(), id);
     labels.SetID(nullptr);
-    labels.SetAuthor(Copy("Author:"));
+    EXPECT_EQ(labels.ID(), nullptr);
+    char* author = Copy("Author:");
+    labels.SetAuthor(author);
+    EXPECT_EQ(labels.Author(), author);
+    EXPECT_EQ(labels.Language(), nullptr);
     EXPECT_STREQ(labels.Name(), "labelview");
     EXPECT_EQ(labels.ViewColor(), kLabelGrey);
 }

@@ -1,5 +1,7 @@
 #include "editor/app/EntryFormat.h"
 
+#include <cstdio>
+
 namespace EntryFormat {
 
 namespace {
@@ -50,6 +52,28 @@ std::string WithInteger(const char* text, int32 value, size_t capacity)
 std::string WithString(const char* text, const char* value, size_t capacity)
 {
     return Fill(text, "s", false, value != nullptr ? value : "", capacity);
+}
+
+std::string CodeText(int32 code)
+{
+    std::string text;
+    for (int32 shift = 24; shift >= 0; shift -= 8) {
+        const char byte = char(uint32(code) >> shift & 0xFF);
+        if (byte == '\0')
+            break;
+        text += byte;
+    }
+    return text;
+}
+
+std::string IdText(int32 id, bool hexadecimal)
+{
+    char text[16];
+    if (hexadecimal)
+        std::snprintf(text, sizeof text, "0x%08x", unsigned(uint32(id)));
+    else
+        std::snprintf(text, sizeof text, "%d", int(id));
+    return text;
 }
 
 std::string_view CutUtf8(std::string_view text, size_t maxBytes)

@@ -19,6 +19,14 @@ std::string WithInteger(const char* text, int32 value, size_t capacity = kBuffer
 // Fills the first "%s" with the string.
 std::string WithString(const char* text, const char* value, size_t capacity = kBufferSize);
 
+// A language ID as the editor shows it: its four bytes, most significant first, up to the
+// first zero byte ('eng\0' reads "eng").
+std::string CodeText(int32 code);
+
+// An entry ID as the row header shows it: "%d" of the 32-bit value in decimal, or "0x"
+// and eight lower-case hexadecimal digits.
+std::string IdText(int32 id, bool hexadecimal);
+
 // The longest prefix of `text` that has at most `maxBytes` bytes and ends on a character
 // boundary of UTF-8.
 std::string_view CutUtf8(std::string_view text, size_t maxBytes);

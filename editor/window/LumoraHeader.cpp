@@ -262,25 +262,25 @@ void LumoraHeader::MoveColumn(BPoint where)
         Invalidate(BRect(rect.left, rect.top, rect.left, rect.bottom));
         Invalidate(BRect(rect.right, rect.top, rect.right, rect.bottom));
     };
-    BPoint point = where;
+    BPoint pointer = where;
     uint32 buttons = 0;
     do {
         invalidateEdges(outline);
         snooze(kPollInterval);
-        GetMouse(&point, &buttons, true);
-        if (outline.left + point.x - x0 < minimum)
-            point.x = x0;
-        outline.OffsetBy(point.x - x0, 0);
+        GetMouse(&pointer, &buttons, true);
+        // The outline stops at the left edge; the drop still goes where the pointer is.
+        const float x = outline.left + pointer.x - x0 < minimum ? x0 : pointer.x;
+        outline.OffsetBy(x - x0, 0);
         SetHighColor(kOutline);
         StrokeRect(outline);
-        x0 = point.x;
+        x0 = x;
     } while (buttons != 0);
     invalidateEdges(outline);
     SetHighColor(ownHigh);
 
     const int32 columns = TTableGeometry::IndexOf(fTable->Dimensions().x);
     int32 target = -1;
-    FindCol(point, columns, &target);
+    FindCol(pointer, columns, &target);
     // Dropped left of the first or right of the last column: the document goes to that end.
     target = std::clamp(target, 0, std::max(columns - 1, 0));
     if (target == fHitColumn || !fDictionaries->MoveItem(fHitColumn, target))

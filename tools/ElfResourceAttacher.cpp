@@ -84,11 +84,11 @@ bool ElfResourceAttacher::RunObjcopy(const std::string& blockPath, const std::st
     pid_t child = 0;
     int error = posix_spawnp(&child, fObjcopy.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0)
-        return Fail("cannot start " + fObjcopy + ": " + std::strerror(error));
+        return Fail("cannot start " + fObjcopy + ": " + StatusText(StatusFromErrno(error)));
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
-            return Fail("lost track of " + fObjcopy + ": " + std::strerror(errno));
+            return Fail("lost track of " + fObjcopy + ": " + StatusText(StatusFromErrno(errno)));
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return true;

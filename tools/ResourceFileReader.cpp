@@ -5,12 +5,18 @@
 #include "platform/storage/File.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/StorageDefs.h"
+#include "tools/InputFile.h"
 #include "tools/StatusText.h"
 
 bool ResourceFileReader::Read(const std::string& path)
 {
     fMap.Clear();
     fError.clear();
+    InputFile input;
+    if (!input.Check(path)) {
+        fError = path + ": " + input.Error();
+        return false;
+    }
     BFile file(path.c_str(), B_READ_ONLY);
     if (file.InitCheck() != B_OK) {
         fError = path + ": cannot open: " + StatusText(file.InitCheck());

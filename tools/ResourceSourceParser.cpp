@@ -1,15 +1,14 @@
 #include "tools/ResourceSourceParser.h"
 
 #include "platform/storage/PathNames.h"
+#include "platform/storage/StorageDefs.h"
+#include "tools/InputFile.h"
+#include "tools/Utf8Sequence.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 // Sections: numbers and codes, the statement, data forms, files, errors.
 
@@ -103,22 +102,6 @@ std::string FormatKey(type_code type, int32 id)
 
 } // namespace
 
-bool ResourceSourceParser::ParseFile(const std::string& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        fError = path + ": cannot open: " + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad()) {
-        fError = path + ": cannot read";
-        return false;
-    }
-    return Parse(contents.str(), path, PathNames::Folder(PathNames::Normalize(path)));
-}
-
 bool ResourceSourceParser::Parse(std::string_view text, const std::string& displayName,
                                  const std::string& folder)
 {
@@ -129,6 +112,8 @@ bool ResourceSourceParser::Parse(std::string_view text, const std::string& displ
     fTotalSize = 0;
     fDisplayName = displayName;
     fFolder = folder;
+    if (!CheckUtf8(text))
+        return false;
 
     SourceLexer lexer(text);
     Token token = lexer.Next();
@@ -275,17 +260,35 @@ bool ResourceSourceParser::ParseHex(SourceLexer& lexer, const Token& keyword,
     return true;
 }
 
+bool ResourceSourceParser::CheckUtf8(std::string_view text)
+{
+    std::span<const uint8> bytes(reinterpret_cast<const uint8*>(text.data()), text.size());
+    int line = 1;
+    for (size_t at = 0; at < bytes.size();) {
+        uint32 codePoint = 0;
+        size_t length = Utf8SequenceLength(bytes.subspan(at), &codePoint);
+        if (length == 0) {
+            char byte[5];
+            std::snprintf(byte, sizeof byte, "\\x%02X", unsigned(bytes[at]));
+            return Fail(line, std::string("the source is not valid UTF-8 (byte ") + byte +
+                                  "); write other bytes as \\x escapes, or as hex or file data");
+        }
+        line += codePoint == '\n' ? 1 : 0;
+        at += length;
+    }
+    return true;
+}
+
 bool ResourceSourceParser::ReadIncludedFile(const Token& name, std::vector<uint8>* data)
 {
     if (name.value.empty() || name.value.find('\0') != std::string::npos)
         return Fail(name.line, "the file name is empty or holds a zero byte");
     std::string path = name.value[0] == '/' ? name.value : PathNames::Join(fFolder, name.value);
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        return Fail(name.line, "cannot open " + path + ": " + std::strerror(errno));
-    data->assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    if (stream.bad())
-        return Fail(name.line, "cannot read " + path);
+    // The same bound as the lookups', which would pass over a dictionary holding more.
+    InputFile file;
+    if (!file.Read(path, uint64(B_MAX_RESOURCE_FILE_SIZE)))
+        return Fail(name.line, path + ": " + file.Error());
+    *data = file.Bytes();
     fIncludedFiles.push_back(path);
     return true;
 }

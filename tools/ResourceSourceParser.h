@@ -25,9 +25,8 @@ class ResourceSourceParser
 {
 public:
     // `displayName` prefixes errors; files named by `file` are found relative to `folder`.
+    // The text is UTF-8; other bytes are written as escapes, or as hex or file data.
     bool Parse(std::string_view text, const std::string& displayName, const std::string& folder);
-    // Reads and parses the source file at `path`.
-    bool ParseFile(const std::string& path);
 
     const ResourceMap& Map() const { return fMap; }
     const std::string& Error() const { return fError; }
@@ -40,6 +39,7 @@ private:
     bool ParseResource(SourceLexer& lexer, Token typeToken, Token* next);
     bool ParseData(SourceLexer& lexer, const Token& first, std::vector<uint8>* data, Token* next);
     bool ParseHex(SourceLexer& lexer, const Token& keyword, std::vector<uint8>* data, Token* next);
+    bool CheckUtf8(std::string_view text);
     bool ReadIncludedFile(const Token& name, std::vector<uint8>* data);
     bool Fail(int line, const std::string& what);
     bool FailAt(const SourceLexer& lexer, const Token& token, const std::string& expected);

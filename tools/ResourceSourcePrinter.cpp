@@ -1,6 +1,7 @@
 #include "tools/ResourceSourcePrinter.h"
 
 #include "platform/kernel/TypeConstants.h"
+#include "tools/Utf8Sequence.h"
 
 #include <cstdio>
 
@@ -12,27 +13,13 @@ constexpr size_t kHexBytesPerLine = 32;
 // printable character, or 0 when the first byte must be escaped.
 size_t PrintableSequenceLength(std::span<const uint8> bytes)
 {
-    uint8 first = bytes[0];
-    if (first < 0x80)
-        return first >= 0x20 && first < 0x7F ? 1 : 0;
-    size_t length = first >= 0xC2 && first <= 0xDF   ? 2
-                    : first >= 0xE0 && first <= 0xEF ? 3
-                    : first >= 0xF0 && first <= 0xF4 ? 4
-                                                     : 0;
-    if (length == 0 || bytes.size() < length)
-        return 0;
-    uint32 codePoint = first & (0xFF >> (length + 1));
-    for (size_t i = 1; i < length; i++) {
-        if ((bytes[i] & 0xC0) != 0x80)
-            return 0;
-        codePoint = codePoint << 6 | (bytes[i] & 0x3F);
-    }
-    static constexpr uint32 kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    bool valid = codePoint >= kSmallest[length] && codePoint <= 0x10FFFF &&
-                 !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
+    uint32 codePoint = 0;
+    size_t length = Utf8SequenceLength(bytes, &codePoint);
+    if (length == 1)
+        return codePoint >= 0x20 && codePoint < 0x7F ? 1 : 0;
     // C1 controls are invisible in a terminal; escaping them keeps the source honest.
     bool control = codePoint >= 0x80 && codePoint <= 0x9F;
-    return valid && !control ? length : 0;
+    return length > 1 && !control ? length : 0;
 }
 
 std::string HexEscape(uint8 byte)

@@ -5,6 +5,7 @@
 #include "tools/ResourceSourcePrinter.h"
 #include "platform/storage/StagedFile.h"
 #include "tools/StatusText.h"
+#include "tools/ToolMain.h"
 
 #include <cstdio>
 #include <string>
@@ -27,9 +28,7 @@ int Fail(const std::string& message)
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     std::string input;
     std::string output;
@@ -73,4 +72,11 @@ int main(int argc, char** argv)
     if (status != B_OK)
         return Fail(output + ": cannot write: " + StatusText(status));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool("lumora-dump", Run, argc, argv);
 }

@@ -1,15 +1,19 @@
 // lumora-rc: compiles a resource source into a resource file or an ELF file's .rsrc.
 
 #include "platform/kernel/Errors.h"
+#include "platform/storage/PathNames.h"
+#include "platform/storage/StagedFile.h"
 #include "tools/ElfResourceAttacher.h"
+#include "tools/InputFile.h"
 #include "tools/ResourceFileReader.h"
 #include "tools/ResourceFileWriter.h"
 #include "tools/ResourceSourceParser.h"
-#include "platform/storage/StagedFile.h"
 #include "tools/StatusText.h"
+#include "tools/ToolMain.h"
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,7 +43,9 @@ constexpr const char kUsage[] =
     "         -12 or 0x1F              a signed 32-bit value, little-endian\n"
     "         'eng\\0'                  a four-character code as a little-endian value\n"
     "         hex \"00ff\" [\"...\"...]   raw bytes\n"
-    "         file \"name\"              raw bytes of a file, relative to the source\n"
+    "         file \"name\"              raw bytes of a regular file of up to 64 MiB,\n"
+    "                                  relative to the source\n"
+    "  The source is UTF-8; other bytes are written as \\xHH escapes, hex or file data.\n"
     "  Escapes in quotes: \\\\ \\\" \\' \\n \\t \\r \\0 \\xHH. A dictionary text that keeps a\n"
     "  backslash sequence for the lookup writes it doubled: \"line\\\\nnext\".\n";
 
@@ -143,9 +149,7 @@ int WritePlainFile(const Options& options, const ResourceMap& map)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     Options options;
     int exitStatus = ParseArguments(argc, argv, &options);
@@ -160,8 +164,14 @@ int main(int argc, char** argv)
             return Fail(reader.Error());
         map = reader.Map();
     } else {
+        InputFile source;
+        if (!source.Read(options.source, std::numeric_limits<uint64>::max()))
+            return Fail(options.source + ": " + source.Error());
         ResourceSourceParser parser;
-        if (!parser.ParseFile(options.source)) {
+        std::string_view text(reinterpret_cast<const char*>(source.Bytes().data()),
+                              source.Bytes().size());
+        if (!parser.Parse(text, options.source,
+                          PathNames::Folder(PathNames::Normalize(options.source)))) {
             std::fprintf(stderr, "%s\n", parser.Error().c_str());
             return 1;
         }
@@ -181,4 +191,11 @@ int main(int argc, char** argv)
             return Fail(options.depfile + ": cannot write: " + StatusText(status));
     }
     return exitStatus;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool("lumora-rc", Run, argc, argv);
 }

@@ -2,7 +2,9 @@
 
 #include "platform/kernel/Errors.h"
 #include "tools/DictionaryType.h"
+#include "tools/InputFile.h"
 #include "tools/StatusText.h"
+#include "tools/ToolMain.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,9 +19,7 @@ constexpr const char kUsage[] =
     "\n"
     "  -h, --help           show this help\n";
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     int files = 0;
     int failures = 0;
@@ -37,6 +37,13 @@ int main(int argc, char** argv)
     }
     for (int i = 1; i < argc; i++) {
         files++;
+        // Only a file is a dictionary; a folder would take the mark without complaint.
+        InputFile file;
+        if (!file.Check(argv[i])) {
+            std::fprintf(stderr, "lumora-settype: %s: %s\n", argv[i], file.Error().c_str());
+            failures++;
+            continue;
+        }
         status_t status = MarkAsDictionary(argv[i]);
         if (status != B_OK) {
             std::fprintf(stderr, "lumora-settype: %s: %s\n", argv[i], StatusText(status).c_str());
@@ -48,4 +55,11 @@ int main(int argc, char** argv)
         return 1;
     }
     return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool("lumora-settype", Run, argc, argv);
 }

@@ -418,6 +418,106 @@ TEST_F(ResourceToolsTest, DepfileNamesTheSourceAndIncludedFiles)
     EXPECT_EQ(std::string(depfile.begin(), depfile.end()), expected);
 }
 
+TEST_F(ResourceToolsTest, WhatIsNoInputFileIsRefusedByName)
+{
+    fTree.MakeFolder("work/folder");
+    ASSERT_EQ(mkfifo(Work("fifo").c_str(), 0600), 0);
+    Write("empty", "");
+    Write("source.lrc", "'CSTR' 1 = \"x\"\n");
+    ASSERT_EQ(Run({LUMORA_RC, "-o", Work("valid.rsrc"), Work("source.lrc")}).exitCode, 0);
+    // Texts are UTF-8; the same byte as an escape stands, see the every-form fixture.
+    Write("latin.lrc", "'CSTR' 1 = \"ok\"\n'CSTR' 2 = \"caf\xE9\"\n");
+    // One byte over the limit the lookups keep to, and sparse: it costs no disk.
+    Write("big.bin", "");
+    fs::resize_file(Work("big.bin"), uint64(B_MAX_RESOURCE_FILE_SIZE) + 1);
+    auto include = [this](const std::string& name, const std::string& path) {
+        Write(name, "'RAWT' 1 = file \"" + path + "\"\n");
+        return Work(name);
+    };
+
+    struct Case
+    {
+        std::vector<std::string> argv;
+        std::string message;
+    };
+    const std::string out = Work("out");
+    const std::vector<Case> cases = {
+        {{LUMORA_RC, "-o", out, Work("folder")}, "lumora-rc: " + Work("folder") + ": is a folder"},
+        {{LUMORA_RC, "-o", out, Work("fifo")},
+         "lumora-rc: " + Work("fifo") + ": is not a regular file"},
+        {{LUMORA_RC, "-o", out, Work("missing.lrc")},
+         "lumora-rc: " + Work("missing.lrc") + ": cannot open: no such file or folder"},
+        {{LUMORA_RC, "--compiled", "-o", out, Work("folder")},
+         "lumora-rc: " + Work("folder") + ": is a folder"},
+        {{LUMORA_RC, "-o", out, Work("latin.lrc")},
+         Work("latin.lrc") + ":2: the source is not valid UTF-8 (byte \\xE9); write other "
+                             "bytes as \\x escapes, or as hex or file data"},
+        {{LUMORA_RC, "-o", out, include("in-folder.lrc", "folder")},
+         Work("in-folder.lrc") + ":1: " + Work("folder") + ": is a folder"},
+        {{LUMORA_RC, "-o", out, include("in-fifo.lrc", "fifo")},
+         Work("in-fifo.lrc") + ":1: " + Work("fifo") + ": is not a regular file"},
+        {{LUMORA_RC, "-o", out, include("in-zero.lrc", "/dev/zero")},
+         Work("in-zero.lrc") + ":1: /dev/zero: is not a regular file"},
+        {{LUMORA_RC, "-o", out, include("in-big.lrc", "big.bin")},
+         Work("in-big.lrc") + ":1: " + Work("big.bin") + ": is larger than 64 MiB"},
+        {{LUMORA_RC, "-o", Work("folder"), Work("source.lrc")},
+         "lumora-rc: " + Work("folder") + ": cannot write: is a folder"},
+        {{LUMORA_SETTYPE, Work("folder")}, "lumora-settype: " + Work("folder") + ": is a folder"},
+        {{LUMORA_SETTYPE, Work("fifo")},
+         "lumora-settype: " + Work("fifo") + ": is not a regular file"},
+        {{LUMORA_DUMP, "/dev/null"}, "lumora-dump: /dev/null: is not a regular file"},
+        {{LUMORA_DUMP, Work("empty")}, "lumora-dump: " + Work("empty") + ": not a resource file"},
+        {{LUMORA_DUMP, Work("folder")}, "lumora-dump: " + Work("folder") + ": is a folder"},
+        {{LUMORA_DUMP, "-o", Work("folder"), Work("valid.rsrc")},
+         "lumora-dump: " + Work("folder") + ": cannot write: is a folder"},
+    };
+    const std::vector<std::string> before = WorkFiles();
+    const Bytes kOldOutput = {'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 'o', 'u', 't', 'p', 'u', 't'};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.argv.back());
+        Write("out", "the old output");
+        ProgramResult result = Run(item.argv);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.errors, item.message + "\n");
+        EXPECT_EQ(Read("out"), kOldOutput);
+        EXPECT_TRUE(fTree.List("work/folder").empty());
+        EXPECT_LT(getxattr(Work("folder").c_str(), "user.BEOS:TYPE", nullptr, 0), 0);
+    }
+    std::vector<std::string> after = WorkFiles();
+    std::erase(after, "out");
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(ResourceToolsTest, AnIncludedFileMayBeAsLargeAsTheLimit)
+{
+    Write("limit.bin", "");
+    fs::resize_file(Work("limit.bin"), uint64(B_MAX_RESOURCE_FILE_SIZE));
+    Write("source.lrc", "'RAWT' 1 = file \"limit.bin\"\n");
+    ProgramResult result = Run({LUMORA_RC, "-o", Work("out.rsrc"), Work("source.lrc")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    // The block: its header, the data and one index record.
+    EXPECT_EQ(fs::file_size(Work("out.rsrc")),
+              uint64(B_MAX_RESOURCE_FILE_SIZE) + ResourceMap::kHeaderSize + ResourceMap::kRecordSize);
+}
+
+TEST_F(ResourceToolsTest, RunningOutOfMemoryIsReportedNotAnAbort)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows";
+#endif
+    // Read, copied into the map and serialized: several times the file's size in all.
+    Write("large.bin", "");
+    fs::resize_file(Work("large.bin"), 60 << 20);
+    Write("source.lrc", "'RAWT' 1 = file \"large.bin\"\n");
+    Write("out.rsrc", "the old output");
+    const Bytes kOldOutput = Read("out.rsrc");
+    ProgramResult result = Run({"/bin/sh", "-c", "ulimit -v 160000 && exec \"$0\" \"$@\"",
+                                LUMORA_RC, "-o", Work("out.rsrc"), Work("source.lrc")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, "lumora-rc: out of memory\n");
+    EXPECT_EQ(Read("out.rsrc"), kOldOutput);
+}
+
 TEST_F(ResourceToolsTest, CommandLines)
 {
     for (const char* tool : {LUMORA_RC, LUMORA_DUMP, LUMORA_SETTYPE}) {
@@ -434,9 +534,9 @@ TEST_F(ResourceToolsTest, CommandLines)
     const std::vector<std::vector<std::string>> failing = {
         {LUMORA_RC, Work("source.lrc")},
         {LUMORA_RC, "-o", Work("a"), "--attach", Work("b"), Work("source.lrc")},
-        {LUMORA_RC, "--dictionary", "--attach", Work("b"), Work("source.lrc")},
         {LUMORA_RC, "-o", Work("a"), Work("missing.lrc")},
-        {LUMORA_RC, "-o", Work("no-such-folder/a"), Work("source.lrc")},
+        {LUMORA_RC, "--dictionary", "--attach", Work("b"), Work("source.lrc")},
+            {LUMORA_RC, "-o", Work("no-such-folder/a"), Work("source.lrc")},
         {LUMORA_DUMP, Work("not-resources")},
         {LUMORA_DUMP, Work("missing")},
         {LUMORA_DUMP, LUMORA_SETTYPE}, // an ELF file without resources

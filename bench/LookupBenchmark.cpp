@@ -1,4 +1,6 @@
-// get_entry against GNU gettext's dgettext on the same 10,000 texts.
+// get_entry against GNU gettext's dgettext on the same 10,000 texts; a missing entry with
+// thousands of dictionaries of one language in the folder; and what loading lumora.so
+// costs, from dlopen to the first answer, beside loading a library that needs nothing.
 //
 // lumora.so searches afresh at every call: the application dictionary of 10,000 entries
 // beside this program and the common dictionary are opened and read each time, where
@@ -15,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 #include <clocale>
+#include <cstring>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +28,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -133,10 +138,15 @@ public:
         fs::remove_all(fRoot);
     }
 
+    const fs::path& Local() const { return fLocal; }
+    const fs::path& Root() const { return fRoot; }
+
 private:
     fs::path fLocal;
     fs::path fRoot;
 };
+
+BenchmarkTree* tree = nullptr;
 
 void LumoraFound(benchmark::State& state)
 {
@@ -168,16 +178,72 @@ void GettextMissing(benchmark::State& state)
         benchmark::DoNotOptimize(dgettext(kDomain, id.c_str()));
 }
 
+// A missing entry among state.range(0) more dictionaries of the language, which every
+// lookup walks to its end.
+void LumoraMissingAmongMany(benchmark::State& state)
+{
+    std::vector<fs::path> added;
+    for (int64_t i = 0; i < state.range(0); i++) {
+        added.push_back(tree->Local() / ("many-" + std::to_string(100000 + i)));
+        WriteDictionary(added.back(), 1, "0x%08x nicht da");
+    }
+    char buffer[256];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(get_entry(kMissingId, kGerman, buffer, sizeof buffer));
+    for (const fs::path& path : added)
+        fs::remove(path);
+}
+
+// Loads a fresh copy of a library each time (a copy, as this program links lumora.so
+// itself) and, for lumora.so, asks it one text.
+void LoadLibrary(benchmark::State& state, const char* library, bool askAText)
+{
+    fs::path copy = tree->Root() / fs::path(library).filename();
+    fs::copy_file(library, copy, fs::copy_options::overwrite_existing);
+    char buffer[256];
+    for (auto _ : state) {
+        void* image = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (image == nullptr) {
+            state.SkipWithError(dlerror());
+            break;
+        }
+        if (askAText) {
+            void* symbol = dlsym(image, "get_entry");
+            char* (*lookUp)(int32_t, int32_t, char*, int32_t) = nullptr;
+            std::memcpy(&lookUp, &symbol, sizeof lookUp);
+            benchmark::DoNotOptimize(lookUp(kFoundId, kGerman, buffer, sizeof buffer));
+        }
+        state.PauseTiming();
+        dlclose(image);
+        state.ResumeTiming();
+    }
+    fs::remove(copy);
+}
+
+void DlopenToFirstAnswer(benchmark::State& state)
+{
+    LoadLibrary(state, LUMORA_LIBRARY, true);
+}
+
+void DlopenOfAnEmptyLibrary(benchmark::State& state)
+{
+    LoadLibrary(state, EMPTY_LIBRARY, false);
+}
+
 } // namespace
 
 BENCHMARK(LumoraFound);
 BENCHMARK(LumoraMissing);
 BENCHMARK(GettextFound);
 BENCHMARK(GettextMissing);
+BENCHMARK(LumoraMissingAmongMany)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DlopenToFirstAnswer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DlopenOfAnEmptyLibrary)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    BenchmarkTree tree;
+    BenchmarkTree benchmarkTree;
+    tree = &benchmarkTree;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,10 @@
 #include "library/LumoraSetApp.h"
 
 #include "client/DictionaryFormat.h"
+#include "client/LookupTable.h"
 #include "library/LanguageSettings.h"
 #include "library/LibraryDictionary.h"
 #include "library/LumoraSetWindow.h"
-#include "library/lumora.h"
 #include "platform/app/Message.h"
 #include "platform/app/Roster.h"
 #include "platform/interface/CheckBox.h"
@@ -25,9 +25,10 @@ constexpr int32 kTitleEntry = int32(0x80050004);
 
 } // namespace
 
-LumoraSetApp::LumoraSetApp()
+LumoraSetApp::LumoraSetApp(const LookupTable& lookups)
     : BApplication(kSignature),
-      fDictionary(new LibraryDictionary(DictionaryFormat::kDefaultLanguageToken, false))
+      fLookups(lookups),
+      fDictionary(new LibraryDictionary(DictionaryFormat::kDefaultLanguageToken, false, lookups))
 {
 }
 
@@ -38,9 +39,9 @@ LumoraSetApp::~LumoraSetApp()
 
 void LumoraSetApp::ReadyToRun()
 {
-    auto* window = new LumoraSetWindow(fDictionary);
+    auto* window = new LumoraSetWindow(fDictionary, fLookups);
     fWindow = BMessenger(nullptr, window);
-    LumoraUpdate(get_default_language());
+    LumoraUpdate(fLookups.get_default_language());
     window->Show();
 }
 

@@ -5,12 +5,14 @@
 
 class LumoraDictionary;
 class LumoraSetWindow;
+struct LookupTable;
 
 // The language settings program: picks the default language of every aware program,
 // stores it in the settings file and, when asked to, tells the running programs.
 class LumoraSetApp : public BApplication {
 public:
-    LumoraSetApp();
+    // Asks the library's lookups through `lookups`, which must outlive the object.
+    explicit LumoraSetApp(const LookupTable& lookups);
     ~LumoraSetApp() override;
 
     void ReadyToRun() override;
@@ -25,5 +27,6 @@ private:
 
     // The window deletes itself when it closes; a messenger knows when it is gone.
     BMessenger fWindow;
+    const LookupTable& fLookups;
     LumoraDictionary* fDictionary = nullptr;
 };

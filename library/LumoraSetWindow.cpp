@@ -1,9 +1,9 @@
 #include "library/LumoraSetWindow.h"
 
+#include "client/LookupTable.h"
 #include "client/LumoraDictionary.h"
 #include "client/VuBackdrop.h"
 #include "library/LanguageSettings.h"
-#include "library/lumora.h"
 #include "platform/app/Application.h"
 #include "platform/interface/CheckBox.h"
 #include "platform/interface/MenuField.h"
@@ -18,9 +18,10 @@ constexpr const char* kUntranslated = "temp";
 
 } // namespace
 
-LumoraSetWindow::LumoraSetWindow(LumoraDictionary* dictionary)
+LumoraSetWindow::LumoraSetWindow(LumoraDictionary* dictionary, const LookupTable& lookups)
     : BWindow(BRect(150, 100, 500, 250), kUntranslated, B_TITLED_WINDOW,
-              B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
+      fLookups(lookups)
 {
     auto* backdrop = new VuBackdrop(this, kBackdropGrey);
 
@@ -54,7 +55,7 @@ LumoraSetWindow::LumoraSetWindow(LumoraDictionary* dictionary)
 LumoraSetWindow::~LumoraSetWindow()
 {
     BRect frame = Frame();
-    LanguageSettings::Write(get_default_language(), ShouldNotify(), {frame.left, frame.top});
+    LanguageSettings::Write(fLookups.get_default_language(), ShouldNotify(), {frame.left, frame.top});
     be_app->PostMessage(B_QUIT_REQUESTED);
 }
 

@@ -3,9 +3,17 @@
 // as the C library's own shared object runs as a program. The dynamic loader maps the
 // file and its libraries and jumps to the entry point with the process's first stack;
 // the C library's start routine then runs this file's initialisers, as it does for any
-// program, and calls the program's main.
+// program, and calls the program's main, which loads the window code from its module.
 
-#include "library/LumoraSetApp.h"
+#include "library/LibraryLookups.h"
+#include "library/SettingsModule.h"
+
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 extern "C" {
 
@@ -19,11 +27,24 @@ extern "C" {
 
 int LumoraSettingsMain(int argc, char** argv, char**)
 {
-    auto* application = new LumoraSetApp();
-    application->SetArguments(argc, argv);
-    application->Run();
-    delete application;
-    return 0;
+    // Run as a program, this file is the running executable; the module lies beside it.
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string module = (self.parent_path() / LUMORA_SETTINGS_MODULE).string();
+    void* image = error ? nullptr : dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* symbol = image != nullptr ? dlsym(image, kLumoraSettingsMainName) : nullptr;
+    if (symbol == nullptr) {
+        const char* loaderError = error ? nullptr : dlerror();
+        std::string reason = error               ? error.message()
+                             : loaderError != nullptr ? loaderError
+                                                      : "it lacks its entry";
+        std::fprintf(stderr, "lumora.so: cannot load the settings program from %s: %s\n",
+                     module.c_str(), reason.c_str());
+        return 1;
+    }
+    LumoraSettingsMainFunction settingsMain = nullptr;
+    std::memcpy(&settingsMain, &symbol, sizeof settingsMain);
+    return settingsMain(argc, argv, &LibraryLookups());
 }
 
 // The entry point proper, as every program's start code does it on x86-64: argc, argv and

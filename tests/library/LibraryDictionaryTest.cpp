@@ -3,6 +3,7 @@
 
 #include "client/Binding.h"
 #include "library/LibraryDictionary.h"
+#include "library/LibraryLookups.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Bitmap.h"
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(LibraryDictionaryTest, AsksTheLibraryWithoutBinding)
 {
-    LibraryDictionary dictionary(kEnglish, false);
+    LibraryDictionary dictionary(kEnglish, false, LibraryLookups());
     EXPECT_EQ(LumoraBinding::table.get_entry, nullptr) << "the library copy binds nothing";
     EXPECT_EQ(dictionary.AppLanguage(), kEnglish);
     EXPECT_STREQ(dictionary.Entry(int32(0x80050002), kGerman), "Speichern");
@@ -62,7 +63,7 @@ TEST_F(LibraryDictionaryTest, LanguageMenuPassesOverIncompleteDictionaries)
     BApplication application("application/x-vnd.Lumora-LibraryTest");
     Common("05-nameless", std::nullopt, 0x6e6f6e00, "-");
     Common("20-francais", "Français", kFrench, "Enregistrer");
-    LibraryDictionary dictionary(kEnglish, false);
+    LibraryDictionary dictionary(kEnglish, false, LibraryLookups());
     std::unique_ptr<BPopUpMenu> menu(dictionary.LanguagePopupMenu());
     ASSERT_EQ(menu->CountItems(), 3);
     EXPECT_STREQ(menu->ItemAt(0)->Label(), "English");
@@ -75,7 +76,7 @@ TEST_F(LibraryDictionaryTest, LanguageMenuPassesOverIncompleteDictionaries)
 TEST_F(LibraryDictionaryTest, LanguageMenuIsEmptyWithoutAConfigurationFolder)
 {
     fs::remove_all(fTree.Path("sysroot/etc"));
-    LibraryDictionary dictionary(kEnglish, false);
+    LibraryDictionary dictionary(kEnglish, false, LibraryLookups());
     std::unique_ptr<BPopUpMenu> menu(dictionary.LanguagePopupMenu());
     EXPECT_EQ(menu->CountItems(), 0);
 }
@@ -83,7 +84,7 @@ TEST_F(LibraryDictionaryTest, LanguageMenuIsEmptyWithoutAConfigurationFolder)
 TEST_F(LibraryDictionaryTest, BitmapWithoutAPictureIsEmpty)
 {
     // No lumora.so in the library folders here, so no picture to copy.
-    LibraryDictionary dictionary(kEnglish, false);
+    LibraryDictionary dictionary(kEnglish, false, LibraryLookups());
     std::unique_ptr<BBitmap> bitmap(dictionary.LumoraBitmap());
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, 63, 63));

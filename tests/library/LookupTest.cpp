@@ -4,6 +4,7 @@
 #include "library/lumora.h"
 #include "tests/library/LookupFixture.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/TempTree.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -387,4 +388,41 @@ TEST(LibraryExports, OnlyTheLookupInterface)
         "language_name",        "language_id",    "get_raw_bits",
         "has_application_dictionary", "lumora_init"};
     EXPECT_EQ(exported, expected);
+}
+
+TEST(LibraryDependencies, OnlyWhatLookupsNeed)
+{
+    // A program that loads lumora.so for its texts must not map the display's libraries.
+    ProgramResult dynamic = RunProgram({"readelf", "--dynamic", "--wide", LUMORA_LIBRARY});
+    ASSERT_EQ(dynamic.exitCode, 0) << dynamic.errors;
+    const std::set<std::string> allowed = {"libc.so.6",     "libm.so.6", "libstdc++.so.6",
+                                           "libgcc_s.so.1", "libz.so.1",
+                                           "ld-linux-x86-64.so.2"};
+    std::istringstream lines(dynamic.output);
+    int needed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("(NEEDED)") == std::string::npos)
+            continue;
+        size_t open = line.find('[');
+        std::string name = line.substr(open + 1, line.find(']') - open - 1);
+        needed++;
+        // A sanitizer build carries its runtime in every object.
+        bool sanitizer = name.starts_with("libasan") || name.starts_with("libubsan") ||
+                         name.starts_with("libtsan");
+        EXPECT_TRUE(allowed.contains(name) || sanitizer) << name;
+    }
+    EXPECT_GT(needed, 0) << dynamic.output;
+}
+
+TEST(LibraryDependencies, RunWithoutItsSettingsModuleSaysWhy)
+{
+    TempTree tree;
+    std::string copy = tree.Path("lumora.so");
+    fs::copy_file(LUMORA_LIBRARY, copy);
+    ProgramResult run = RunProgram({copy});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("cannot load the settings program from " +
+                              tree.Path("lumora/lumora-settings.so")),
+              std::string::npos)
+        << run.errors;
 }

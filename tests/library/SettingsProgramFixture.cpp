@@ -1,5 +1,6 @@
 #include "tests/library/SettingsProgramFixture.h"
 
+#include "library/LibraryLookups.h"
 #include "library/LumoraSetApp.h"
 #include "platform/app/Application.h"
 #include "platform/interface/CheckBox.h"
@@ -28,7 +29,7 @@ void SettingsProgramFixture::SetUp()
 
 BWindow* SettingsProgramFixture::Start()
 {
-    fHarness.StartApplication([] { return new LumoraSetApp(); });
+    fHarness.StartApplication([] { return new LumoraSetApp(LibraryLookups()); });
     fHarness.WaitUntilIdle();
     for (int attempt = 0; attempt < 500 && CountWindows() == 0; attempt++)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

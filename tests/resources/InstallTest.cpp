@@ -73,6 +73,8 @@ TEST(InstallTest, StagedInstallPlacesAndMarksTheDictionaries)
         EXPECT_EQ(access((stage + "/usr/bin/" + tool).c_str(), X_OK), 0) << tool;
     // The library is the settings program too, started from the desktop's menu.
     EXPECT_EQ(access((stage + "/usr/lib/lumora.so").c_str(), X_OK), 0);
+    // Its window code, in a module of its own beside it, where it looks when run.
+    EXPECT_TRUE(tree.Exists("stage/usr/lib/lumora/lumora-settings.so"));
     std::vector<unsigned char> entry =
         tree.ReadFile("stage/usr/share/applications/lumora-settings.desktop");
     EXPECT_NE(std::string(entry.begin(), entry.end()).find("\nExec=/usr/lib/lumora.so\n"),

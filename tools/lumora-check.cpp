@@ -1,6 +1,7 @@
 // lumora-check: checks a program's dictionaries against their reference.
 
 #include "tools/DictionaryFile.h"
+#include "tools/ToolMain.h"
 #include "translation/EntryIdText.h"
 #include "translation/TranslationCheck.h"
 
@@ -134,9 +135,7 @@ void PrintJson(const std::vector<Checked>& results, const std::string& reference
     std::printf("%s\n", text.c_str());
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     Options options;
     int exitStatus = ParseArguments(argc, argv, &options);
@@ -192,4 +191,11 @@ int main(int argc, char** argv)
     if (std::fflush(stdout) != 0)
         return Fail("cannot write to standard output");
     return errors > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool("lumora-check", Run, argc, argv);
 }

@@ -4,7 +4,9 @@
 #include "platform/kernel/Errors.h"
 #include "platform/storage/StagedFile.h"
 #include "tools/DictionaryFile.h"
+#include "tools/InputFile.h"
 #include "tools/StatusText.h"
+#include "tools/ToolMain.h"
 #include "translation/EntryIdText.h"
 #include "translation/IsoLanguageCodes.h"
 #include "translation/PoExporter.h"
@@ -12,13 +14,11 @@
 #include "translation/PoReader.h"
 #include "translation/PoWriter.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 
@@ -188,12 +188,10 @@ int Export(const Options& options)
 
 int Import(const Options& options)
 {
-    std::ifstream stream(options.input, std::ios::binary);
-    if (!stream)
-        return Fail(options.input + ": cannot open: " + std::strerror(errno));
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad())
-        return Fail(options.input + ": cannot read");
+    InputFile input;
+    if (!input.Read(options.input, std::numeric_limits<uint64>::max()))
+        return Fail(options.input + ": " + input.Error());
+    std::string text(input.Bytes().begin(), input.Bytes().end());
 
     PoReader reader;
     if (!reader.Read(text))
@@ -227,13 +225,18 @@ int Import(const Options& options)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     Options options;
     int exitStatus = ParseArguments(argc, argv, &options);
     if (exitStatus >= 0)
         return exitStatus;
     return options.command == "export" ? Export(options) : Import(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool("lumora-po", Run, argc, argv);
 }

@@ -338,7 +338,7 @@ TEST_F(TranslationToolsTest, MalformedPoIsRefusedAndTheDictionaryStaysAsItWas)
         {{LUMORA_PO, "import", Work("bad.po"), "--template", "-o", german},
          "lumora-po: --reference, --template and --ids apply to export only\n"},
         {{LUMORA_PO, "import", Work("none.po"), "-o", german},
-         "lumora-po: " + Work("none.po") + ": cannot open: No such file or directory\n"},
+         "lumora-po: " + Work("none.po") + ": cannot open: no such file or folder\n"},
         {{LUMORA_PO, "export", Work("none.dict"), "-o", Work("x.po")},
          "lumora-po: " + Work("none.dict") + ": cannot open: no such file or folder\n"},
     };

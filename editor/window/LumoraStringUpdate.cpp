@@ -1,6 +1,11 @@
 #include "editor/window/LumoraStringUpdate.h"
 
-LumoraStringUpdate::~LumoraStringUpdate() = default;
+#include "editor/window/LumoraTextView.h"
+
+LumoraStringUpdate::~LumoraStringUpdate()
+{
+    LumoraTextView::TargetDestroyed(this);
+}
 
 void LumoraStringUpdate::SetText(const char*, BPoint) {}
 

@@ -1,0 +1,274 @@
+#include "editor/window/LumoraTextView.h"
+#include "editor/app/UndoStack.h"
+#include "editor/window/LumoraAppInterface.h"
+#include "editor/window/LumoraStringUpdate.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "platform/display/InputDefs.h"
+#include "platform/interface/Window.h"
+#include "tests/support/ViewHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Texts in cells of a plain view, as the grid and the headers keep theirs. Every SetText
+// is logged.
+class TextCells : public BView, public LumoraStringUpdate
+{
+public:
+    TextCells() : BView(BRect(0, 0, 299, 99), "cells", B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
+
+    std::map<std::pair<float, float>, std::string> texts;
+    std::set<std::string> refused;
+    std::vector<std::string> written;
+    BPoint current = BPoint(1, 2);
+
+    void SetText(const char* text, BPoint cell) override
+    {
+        written.push_back(text);
+        texts[{cell.x, cell.y}] = text;
+    }
+    const char* GetText(BPoint cell) override
+    {
+        const auto found = texts.find({cell.x, cell.y});
+        return found == texts.end() ? nullptr : found->second.c_str();
+    }
+    BPoint CurrentCell() override { return current; }
+    bool AcceptsText(const char* text, BPoint) override { return refused.count(text) == 0; }
+};
+
+// The few things the editor asks of the application: record the editor, close it on
+// 'DEDT', keep the undo steps.
+class EditorApplication : public BApplication, public LumoraAppInterface
+{
+public:
+    EditorApplication() : BApplication("application/x-vnd.lumora-test") {}
+
+    BWindow* window = nullptr;
+    LumoraTextView* editor = nullptr;
+    UndoStack undo;
+    std::vector<int64> closeRequests;
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != LumoraTextView::kDestroyEditor) {
+            BApplication::MessageReceived(message);
+            return;
+        }
+        int64 serial = 0;
+        message->FindInt64(LumoraTextView::kEditorField, &serial);
+        window->Lock();
+        closeRequests.push_back(serial);
+        window->Unlock();
+        DestroyEditor();
+    }
+
+    void DestroyEditor() override
+    {
+        window->Lock();
+        if (editor != nullptr) {
+            editor->RemoveSelf();
+            delete editor;
+            editor = nullptr;
+        }
+        window->Unlock();
+    }
+    void SetEditor(LumoraTextView* opened) override { editor = opened; }
+    void AddUndoTask(LuTask* task) override { undo.AddTask(task); }
+    int32 EntryNumberFormat() const override { return 0; }
+    bool IsQuitting() const override { return false; }
+    void ForgetEdWin() override {}
+};
+
+class LumoraTextViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fApp = static_cast<EditorApplication*>(
+            fHarness.StartApplication([] { return new EditorApplication(); }));
+        fWindow = new BWindow(BRect(100, 100, 399, 199), "editing", B_TITLED_WINDOW, 0);
+        fCells = new TextCells();
+        fWindow->AddChild(fCells);
+        fApp->window = fWindow;
+        fWindow->Show();
+        fHarness.WaitUntilIdle();
+    }
+
+    void TearDown() override { fHarness.QuitAll(); }
+
+    // Opens an editor over the current cell the way the grid and the headers do.
+    LumoraTextView* Open()
+    {
+        fWindow->Lock();
+        fApp->DestroyEditor();
+        auto* editor = new LumoraTextView(fCells, BRect(10, 10, 150, 30), "Box2",
+                                          BRect(0, 0, 140, 20), B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                                          B_WILL_DRAW | B_NAVIGABLE);
+        const char* text = fCells->GetText(fCells->current);
+        editor->SetText(text != nullptr ? text : "");
+        fCells->AddChild(editor);
+        editor->SelectAll();
+        editor->MakeFocus(true);
+        fApp->SetEditor(editor);
+        fWindow->Unlock();
+        return editor;
+    }
+
+    std::string Cell()
+    {
+        fWindow->Lock();
+        const char* text = fCells->GetText(fCells->current);
+        std::string copy = text != nullptr ? text : "(none)";
+        fWindow->Unlock();
+        return copy;
+    }
+
+    void SetCell(const char* text)
+    {
+        fWindow->Lock();
+        fCells->texts[{fCells->current.x, fCells->current.y}] = text;
+        fWindow->Unlock();
+    }
+
+    bool Undo()
+    {
+        fWindow->Lock();
+        const bool undone = fApp->undo.Undo();
+        fWindow->Unlock();
+        return undone;
+    }
+
+    ViewHarness fHarness;
+    EditorApplication* fApp = nullptr;
+    BWindow* fWindow = nullptr;
+    TextCells* fCells = nullptr;
+};
+
+} // namespace
+
+// Enter and Tab commit, the application closes the editor, and the close commits again:
+// two steps, the second of which changes nothing.
+TEST_F(LumoraTextViewTest, EnterAndTabCommitTwiceAndUndoingBothRestoresTheText)
+{
+    for (const uint8 key : {uint8(B_ENTER), uint8(B_TAB)}) {
+        SCOPED_TRACE(int(key));
+        SetCell("xyz");
+        const uint64 serial = Open()->Serial();
+        fHarness.Type("abc");
+        fHarness.PressKey(key);
+        fHarness.WaitUntilIdle();
+
+        EXPECT_EQ(Cell(), "abc");
+        ASSERT_TRUE(fWindow->Lock());
+        EXPECT_EQ(fApp->editor, nullptr);
+        EXPECT_EQ(fHarness.FindView(fWindow, "Box2"), nullptr);
+        EXPECT_EQ(fApp->closeRequests.back(), int64(serial)) << "'DEDT' names its editor";
+        EXPECT_EQ(fApp->undo.CountItems(), 2) << "earlier undone steps were dropped";
+        fWindow->Unlock();
+
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(Cell(), "abc");
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(Cell(), "xyz");
+    }
+}
+
+TEST_F(LumoraTextViewTest, EscapeIsTypedLikeAnyOtherKeyAndLeavesTheEditorOpen)
+{
+    SetCell("xyz");
+    LumoraTextView* editor = Open();
+    fHarness.PressKey(B_END);
+    fHarness.PressKey("!");
+    fHarness.PressKey(B_ESCAPE);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(fApp->editor, editor);
+    EXPECT_STREQ(editor->Text(), "xyz!");
+    EXPECT_TRUE(fApp->closeRequests.empty());
+    EXPECT_TRUE(fCells->written.empty());
+    fWindow->Unlock();
+}
+
+// Opening and leaving, by Enter or by any other close, writes nothing and records
+// nothing, so a clean document stays clean; so does retyping the same text.
+TEST_F(LumoraTextViewTest, LeavingWithoutAChangeWritesAndRecordsNothing)
+{
+    SetCell("xyz");
+    Open();
+    fHarness.PressKey(B_ENTER);
+    fHarness.WaitUntilIdle();
+    Open();
+    fHarness.Type("xyz");
+    fHarness.WaitUntilIdle();
+    fApp->DestroyEditor();
+    fHarness.WaitUntilIdle();
+
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_TRUE(fCells->written.empty());
+    EXPECT_EQ(fApp->undo.CountItems(), 0);
+    EXPECT_EQ(fApp->closeRequests.size(), 1u) << "Enter still closes the editor";
+    EXPECT_EQ(fApp->editor, nullptr);
+    fWindow->Unlock();
+}
+
+TEST_F(LumoraTextViewTest, ARefusedTextStaysInTheOpenEditorAllSelected)
+{
+    SetCell("7");
+    fCells->refused.insert("5");
+    LumoraTextView* editor = Open();
+    fHarness.Type("5");
+    fHarness.PressKey(B_ENTER);
+    fHarness.WaitUntilIdle();
+
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(fApp->editor, editor);
+    EXPECT_STREQ(editor->Text(), "5");
+    int32 start = -1, end = -1;
+    editor->GetSelection(&start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 1);
+    EXPECT_TRUE(fApp->closeRequests.empty());
+    EXPECT_TRUE(fCells->written.empty());
+    fWindow->Unlock();
+
+    // Closed with the refused text, the editor drops it.
+    fApp->DestroyEditor();
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(Cell(), "7");
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(fApp->undo.CountItems(), 0);
+    fWindow->Unlock();
+}
+
+TEST_F(LumoraTextViewTest, ACellWithoutATextIsRecordedAsEmpty)
+{
+    Open();
+    fHarness.Type("new");
+    fHarness.WaitUntilIdle();
+    fApp->DestroyEditor();
+    EXPECT_EQ(Cell(), "new");
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Cell(), "");
+}
+
+// Closing the window with an editor open tears the target down before the editor: the
+// editor then commits nothing, and records nothing.
+TEST_F(LumoraTextViewTest, AnEditorWhoseTargetIsGoneCommitsNothing)
+{
+    SetCell("xyz");
+    Open();
+    fHarness.Type("abc");
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    fApp->editor = nullptr;
+    fWindow->Unlock();
+    fHarness.QuitAll();
+    EXPECT_EQ(fApp->undo.CountItems(), 0);
+}

@@ -1,5 +1,6 @@
 #include "editor/window/LumoraTextView.h"
 
+#include "editor/app/EditorCommands.h"
 #include "editor/app/TypingTask.h"
 #include "editor/window/LumoraAppInterface.h"
 #include "editor/window/LumoraStringUpdate.h"
@@ -60,7 +61,7 @@ void LumoraTextView::KeyDown(const char* bytes, int32 numBytes)
         return;
     }
     if (be_app != nullptr) {
-        BMessage close(kDestroyEditor);
+        BMessage close(EditorCommand::kDestroyEditor);
         close.AddInt64(kEditorField, int64(fSerial));
         be_app->PostMessage(&close);
     }

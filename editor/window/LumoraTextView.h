@@ -14,8 +14,7 @@ class LumoraStringUpdate;
 class LumoraTextView : public BTextView
 {
 public:
-    // 'DEDT': close the editor whose serial the int64 field kEditorField holds.
-    static constexpr uint32 kDestroyEditor = 0x44454454;
+    // The int64 field of 'DEDT' that names the editor to close by its serial.
     static constexpr const char* kEditorField = "editor";
 
     // The target is not owned. When it goes first (its window's views are torn down with

@@ -1,4 +1,5 @@
 #include "editor/window/LumoraTextView.h"
+#include "editor/app/EditorCommands.h"
 #include "editor/app/UndoStack.h"
 #include "editor/window/LumoraAppInterface.h"
 #include "editor/window/LumoraStringUpdate.h"
@@ -57,7 +58,7 @@ public:
 
     void MessageReceived(BMessage* message) override
     {
-        if (message->what != LumoraTextView::kDestroyEditor) {
+        if (message->what != EditorCommand::kDestroyEditor) {
             BApplication::MessageReceived(message);
             return;
         }

@@ -7,12 +7,20 @@
 #include "editor/app/EntryFormat.h"
 #include "editor/app/LumoraRefFilter.h"
 #include "editor/window/LumoraEditor.h"
+#include "editor/window/LumoraTextView.h"
+#include "platform/app/Clipboard.h"
+#include "platform/interface/Cursor.h"
+#include "platform/interface/MenuBar.h"
+#include "platform/interface/MenuItem.h"
 #include "platform/app/Messenger.h"
 #include "platform/kernel/TypeConstants.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/FindDirectory.h"
 #include "platform/storage/Path.h"
 #include "platform/tracker/FilePanel.h"
+
+#include <algorithm>
+#include <limits>
 
 // Sections: the command table, start-up, commands, the quit, document operations.
 
@@ -21,6 +29,35 @@ namespace {
 constexpr int32 kUntitledEntry = 4;
 // The language ID of a new document until the user gives it one.
 constexpr int32 kNewLanguage = 0x78787878; // 'xxxx'
+
+// Commands that move the current cell, reorder columns or read or write documents: each
+// first commits an open in-place editor to the cell it was opened for.
+constexpr uint32 kClosingEditorFirst[] = {
+    EditorCommand::kNew,      EditorCommand::kOpen,     EditorCommand::kClose,
+    EditorCommand::kSave,     EditorCommand::kSaveAll,  EditorCommand::kSaveAs,
+    EditorCommand::kSavePanelAnswer, EditorCommand::kNewEntry, EditorCommand::kDeleteEntry,
+    EditorCommand::kFind,     EditorCommand::kDoFind,   EditorCommand::kUndo,
+    EditorCommand::kRedo,
+};
+
+// The ID NewEntry gives: 1 without positive IDs, else the largest plus one, or, when that
+// would overflow, the smallest positive ID not in use. Never 0, never one in use.
+int32 NewEntryID(const EntryList& entries)
+{
+    if (entries.empty() || entries.back()->GetID() <= 0)
+        return 1;
+    const int32 largest = entries.back()->GetID();
+    if (largest < std::numeric_limits<int32>::max())
+        return largest + 1;
+    int32 unused = 1;
+    for (const auto& entry : entries) {
+        if (entry->GetID() == unused)
+            unused++;
+        else if (entry->GetID() > unused)
+            break;
+    }
+    return unused;
+}
 
 // Where the Open panel starts before any file was opened: the user's home folder.
 std::unique_ptr<BEntry> HomeFolder()
@@ -39,6 +76,15 @@ const LumoraApp::Command LumoraApp::kCommands[] = {
     {EditorCommand::kNew, &LumoraApp::New},
     {EditorCommand::kOpen, &LumoraApp::Open},
     {EditorCommand::kLanguageChanged, &LumoraApp::LanguageChanged},
+    {EditorCommand::kDestroyEditor, &LumoraApp::CloseEditorMessage},
+    {EditorCommand::kUndo, &LumoraApp::Undo},
+    {EditorCommand::kRedo, &LumoraApp::Redo},
+    {EditorCommand::kCut, &LumoraApp::Cut},
+    {EditorCommand::kCopy, &LumoraApp::Copy},
+    {EditorCommand::kPaste, &LumoraApp::Paste},
+    {EditorCommand::kClear, &LumoraApp::Clear},
+    {EditorCommand::kNewEntry, &LumoraApp::NewEntryMessage},
+    {EditorCommand::kDeleteEntry, &LumoraApp::DeleteEntryMessage},
     {FourCC("FITC"), &LumoraApp::Ignore},
     {FourCC("FITR"), &LumoraApp::Ignore},
 };
@@ -94,6 +140,9 @@ void LumoraApp::UpdateLanguage(int32 language)
 
 void LumoraApp::MessageReceived(BMessage* message)
 {
+    if (std::find(std::begin(kClosingEditorFirst), std::end(kClosingEditorFirst),
+                  message->what) != std::end(kClosingEditorFirst))
+        DestroyEditor();
     for (const Command& command : kCommands) {
         if (command.what == message->what) {
             (this->*command.handle)(message);
@@ -122,15 +171,139 @@ void LumoraApp::LanguageChanged(BMessage* message)
 
 void LumoraApp::Ignore(BMessage*) {}
 
+// --- The in-place editor and undo.
+
 void LumoraApp::DestroyEditor()
 {
-    // FIXME: close the recorded in-place editor, which commits its text; none opens yet.
+    CloseEditor(0);
+}
+
+void LumoraApp::CloseEditorMessage(BMessage* message)
+{
+    // An editor that Enter closed already (a click came first) may be followed by a new
+    // one before its 'DEDT' arrives: the message closes only the editor that sent it.
+    int64 serial = 0;
+    if (message->FindInt64(LumoraTextView::kEditorField, &serial) == B_OK && serial != 0)
+        CloseEditor(uint64(serial));
+}
+
+void LumoraApp::CloseEditor(uint64 serial)
+{
+    LumoraEditor* window = fEditor.load();
+    if (window == nullptr || !window->Lock())
+        return;
+    LumoraTextView* editor = fTextEditor;
+    if (editor != nullptr && !fClosingEditor && (serial == 0 || editor->Serial() == serial)) {
+        SetCursor(B_HAND_CURSOR);
+        fClosingEditor = true;
+        editor->RemoveSelf();
+        delete editor; // commits
+        fTextEditor = nullptr;
+        fClosingEditor = false;
+        window->SetDefaultFocus();
+    }
+    window->Unlock();
+}
+
+void LumoraApp::ForgetEdWin()
+{
+    // The window's views, the editor among them, go with the window.
+    fTextEditor = nullptr;
+    fEditor.store(nullptr);
+}
+
+void LumoraApp::AddUndoTask(LuTask* task)
+{
+    fUndo.AddTask(task);
+    UpdateUndoItem();
+}
+
+void LumoraApp::UpdateUndoItem()
+{
+    LumoraEditor* window = fEditor.load();
+    if (window == nullptr || !window->Lock())
+        return;
+    auto* bar = dynamic_cast<BMenuBar*>(window->FindView("menubar"));
+    BMenuItem* editItem = bar != nullptr ? bar->ItemAt(1) : nullptr;
+    if (BMenu* edit = editItem != nullptr ? editItem->Submenu() : nullptr) {
+        if (BMenuItem* undo = edit->ItemAt(0))
+            undo->SetEnabled(fUndo.CurrentItem() >= 0);
+        if (BMenuItem* redo = edit->ItemAt(1))
+            redo->SetEnabled(fUndo.CurrentItem() < fUndo.CountItems() - 1);
+    }
+    window->Unlock();
+}
+
+void LumoraApp::Undo(BMessage*)
+{
+    LumoraEditor* window = fEditor.load();
+    if (window == nullptr || !window->Lock())
+        return;
+    fUndo.Undo();
+    UpdateUndoItem();
+    window->Unlock();
+}
+
+void LumoraApp::Redo(BMessage*)
+{
+    LumoraEditor* window = fEditor.load();
+    if (window == nullptr || !window->Lock())
+        return;
+    fUndo.Redo();
+    UpdateUndoItem();
+    window->Unlock();
+}
+
+void LumoraApp::Cut(BMessage*)
+{
+    LumoraEditor* window = fEditor.load();
+    if (window == nullptr || !window->Lock())
+        return;
+    if (fTextEditor != nullptr)
+        fTextEditor->Cut(be_clipboard);
+    window->Unlock();
+}
+
+void LumoraApp::Copy(BMessage*)
+{
+    LumoraEditor* window = fEditor.load();
+    if (window == nullptr || !window->Lock())
+        return;
+    if (fTextEditor != nullptr)
+        fTextEditor->Copy(be_clipboard);
+    window->Unlock();
+}
+
+void LumoraApp::Paste(BMessage*)
+{
+    LumoraEditor* window = fEditor.load();
+    if (window == nullptr || !window->Lock())
+        return;
+    if (fTextEditor != nullptr)
+        fTextEditor->Paste(be_clipboard);
+    window->Unlock();
+}
+
+void LumoraApp::Clear(BMessage*)
+{
+    LumoraEditor* window = fEditor.load();
+    if (window == nullptr || !window->Lock())
+        return;
+    // Cut into a clipboard of its own: the selection goes, the system clipboard stays.
+    if (fTextEditor != nullptr) {
+        BClipboard scratch("tmpclipboard", false);
+        fTextEditor->Cut(&scratch);
+    }
+    window->Unlock();
 }
 
 // --- The quit.
 
 bool LumoraApp::QuitRequested()
 {
+    // The open editor's text is committed before the window's views go, and before any
+    // document is asked about.
+    DestroyEditor();
     // FIXME: ask about every unsaved document before agreeing.
     fQuitting.store(true);
     return true;
@@ -251,4 +424,59 @@ void LumoraApp::SynchronizeList(LuDictionary* newDocument)
 void LumoraApp::MatchDictionaries(LuDictionary* target, LuDictionary* source)
 {
     target->AddMissingEntries(*source);
+}
+
+void LumoraApp::NewEntryMessage(BMessage*)
+{
+    NewEntry();
+}
+
+void LumoraApp::DeleteEntryMessage(BMessage*)
+{
+    DeleteEntry();
+}
+
+void LumoraApp::NewEntry()
+{
+    LumoraEditor* editor = fEditor.load();
+    if (editor == nullptr || !editor->Lock())
+        return;
+    if (LuDictionary* first = fDictionaries.FirstItem()) {
+        const int32 id = NewEntryID(*first->GetEntryList());
+        // An ID below the last one lands inside the list and moves the rows after it.
+        const bool appended = first->GetEntryList()->empty() ||
+                              first->GetEntryList()->back()->GetID() < id;
+        for (int32 i = 0; i < fDictionaries.CountItems(); i++) {
+            LuDictionary* document = fDictionaries.ItemAt(i);
+            document->GetEntryList()->push_back(
+                std::make_unique<LumoraEntry>(id, std::string(), document));
+            SortEntries(*document->GetEntryList());
+        }
+        editor->AddRow();
+        if (!appended)
+            editor->Reconcile();
+    }
+    editor->Unlock();
+}
+
+void LumoraApp::DeleteEntry()
+{
+    LumoraEditor* editor = fEditor.load();
+    if (editor == nullptr || !editor->Lock())
+        return;
+    const int32 row = editor->CurrentRow();
+    const LuDictionary* first = fDictionaries.FirstItem();
+    const int32 rows = first != nullptr ? int32(first->GetEntryList()->size()) : 0;
+    // The grid keeps its last row, so the documents keep their last entry with it.
+    if (row >= 0 && row < rows && rows > 1) {
+        for (int32 i = 0; i < fDictionaries.CountItems(); i++) {
+            LuDictionary* document = fDictionaries.ItemAt(i);
+            EntryList* entries = document->GetEntryList();
+            if (row < int32(entries->size()))
+                entries->erase(entries->begin() + row);
+            document->SetDirty(true);
+        }
+        editor->DeleteRow(row);
+    }
+    editor->Unlock();
 }

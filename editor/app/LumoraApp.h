@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/app/DictionaryList.h"
+#include "editor/app/UndoStack.h"
 #include "editor/window/LumoraAppInterface.h"
 #include "platform/app/Application.h"
 
@@ -11,6 +12,7 @@ class BEntry;
 class BFilePanel;
 class LumoraDictionary;
 class LumoraEditor;
+class LumoraTextView;
 
 // The editor program's application object. It owns the open documents in column order,
 // the editor's own dictionary and the open folder, and carries out the commands that the
@@ -29,10 +31,14 @@ public:
     bool QuitRequested() override;
 
     // --- What the windows ask (LumoraAppInterface); plain field reads and writes.
+    // Locks the editor window before it looks at the recorded editor; does nothing from
+    // inside a commit (the editor is being deleted then).
     void DestroyEditor() override;
+    void SetEditor(LumoraTextView* editor) override { fTextEditor = editor; }
+    void AddUndoTask(LuTask* task) override;
     int32 EntryNumberFormat() const override { return fEntryFormat.load(); }
     bool IsQuitting() const override { return fQuitting.load(); }
-    void ForgetEdWin() override { fEditor.store(nullptr); }
+    void ForgetEdWin() override;
 
     LumoraEditor* GetEdWin() const { return fEditor.load(); }
     DictionaryList* GetDictionaryList() { return &fDictionaries; }
@@ -40,6 +46,10 @@ public:
 
     // Relabels every window in the language.
     void UpdateLanguage(int32 language);
+    // Enables Undo and Redo by the undo stack's position. Takes the window's lock.
+    void UpdateUndoItem();
+    // With the editor window locked.
+    const UndoStack& GetUndoStack() const { return fUndo; }
 
     // --- Document operations.
     // Adds an untitled document as the last column.
@@ -54,6 +64,12 @@ public:
     void SynchronizeList(LuDictionary* newDocument);
     // Adds to the target an empty entry for every ID of the source it lacks.
     void MatchDictionaries(LuDictionary* target, LuDictionary* source);
+    // Adds a row with a new ID to every document: 1 in an empty one, else the largest ID
+    // plus one, or the smallest unused positive ID when that would overflow.
+    void NewEntry();
+    // Deletes the current row from every document, unless there is none or it is the
+    // last one left.
+    void DeleteEntry();
 
 private:
     struct Command {
@@ -67,6 +83,18 @@ private:
     void Open(BMessage* message);
     void LanguageChanged(BMessage* message);
     void Ignore(BMessage* message);
+    void CloseEditorMessage(BMessage* message);
+    void Undo(BMessage* message);
+    void Redo(BMessage* message);
+    void Cut(BMessage* message);
+    void Copy(BMessage* message);
+    void Paste(BMessage* message);
+    void Clear(BMessage* message);
+    void NewEntryMessage(BMessage* message);
+    void DeleteEntryMessage(BMessage* message);
+    // Closes the recorded in-place editor when it is the one with the serial, or any
+    // one for serial 0.
+    void CloseEditor(uint64 serial);
 
     std::unique_ptr<LumoraDictionary> fOwnDictionary;
     std::atomic<LumoraEditor*> fEditor{nullptr};
@@ -76,4 +104,9 @@ private:
     std::atomic<bool> fQuitting{false};
     std::atomic<int32> fEntryFormat{0};
     int32 fUntitledCount = 0;
+    // The open in-place editor and the undo steps, both guarded by the editor window's
+    // lock: the window's thread opens editors and records steps.
+    LumoraTextView* fTextEditor = nullptr;
+    bool fClosingEditor = false;
+    UndoStack fUndo;
 };

@@ -1,4 +1,5 @@
 #include "editor/app/LumoraApp.h"
+#include "tests/editor/app/EditorAppFixture.h"
 #include "editor/window/LumoraDictionaryTable.h"
 #include "editor/window/LumoraEditor.h"
 #include "platform/app/Message.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-std::vector<int32> IdsOf(LuDictionary* dictionary)
-{
-    std::vector<int32> ids;
-    for (const auto& entry : *dictionary->GetEntryList())
-        ids.push_back(entry->GetID());
-    return ids;
-}
-
 std::vector<std::string> LabelsOf(BMenu* menu)
 {
     std::vector<std::string> labels;
@@ -34,64 +27,7 @@ std::vector<std::string> LabelsOf(BMenu* menu)
     return labels;
 }
 
-// The editor program in this process, on the headless screen, started with files as its
-// command line would give them.
-class LumoraAppTest : public testing::Test {
-protected:
-    LumoraAppTest() { fTree.PointEnvironmentHere(); }
-    ~LumoraAppTest() override { fHarness.StopApplication(); }
-
-    void Start(const std::vector<std::string>& files = {})
-    {
-        std::vector<std::string> arguments = {"lumora-editor"};
-        for (const std::string& file : files)
-            arguments.push_back(fTree.Path(file));
-        fApplication = static_cast<LumoraApp*>(fHarness.StartApplication([arguments] {
-            auto* application = new LumoraApp();
-            std::vector<const char*> argv;
-            for (const std::string& argument : arguments)
-                argv.push_back(argument.c_str());
-            application->SetArguments(int(argv.size()), argv.data());
-            return application;
-        }));
-        // Run puts the launch files and ReadyToRun ahead of anything posted before it, so
-        // once this message is handled the window is there.
-        fApplication->PostMessage(FourCC("FITC"));
-        fHarness.WaitUntilIdle();
-        fEditor = fApplication->GetEdWin();
-        ASSERT_NE(fEditor, nullptr);
-        fTable = dynamic_cast<LumoraDictionaryTable*>(fHarness.FindView(fEditor, "Entries"));
-        ASSERT_NE(fTable, nullptr);
-    }
-
-    void Write(const std::string& name, const std::vector<int32>& ids)
-    {
-        TestDictionary dictionary;
-        dictionary.name = name;
-        dictionary.code = 0x64657500;
-        for (int32 id : ids)
-            dictionary.Entry(id, name + " " + std::to_string(id));
-        WriteDictionaryFile(fTree.Path(name), dictionary);
-    }
-
-    // Opens the files as the Open panel hands them over.
-    void Open(const std::vector<std::string>& files)
-    {
-        BMessage refs(B_REFS_RECEIVED);
-        for (const std::string& file : files) {
-            entry_ref ref(fTree.Path(file));
-            refs.AddRef("refs", &ref);
-        }
-        fApplication->PostMessage(&refs);
-        fHarness.WaitUntilIdle();
-    }
-
-    TempTree fTree;
-    ViewHarness fHarness;
-    LumoraApp* fApplication = nullptr;
-    LumoraEditor* fEditor = nullptr;
-    LumoraDictionaryTable* fTable = nullptr;
-};
+class LumoraAppTest : public EditorAppFixture {};
 
 TEST_F(LumoraAppTest, StartsWithOneUntitledDocumentHoldingOneEmptyEntry)
 {

@@ -33,6 +33,8 @@ public:
     std::string TextOf(int32 id) const { return fEntries[size_t(Row(id))].text; }
     // Texts refused by AcceptsText.
     std::set<std::string> refused;
+    // The cell an editor over these cells edits.
+    BPoint current = BPoint(0, 0);
 
     void SetText(const char* text, BPoint cell) override
     {
@@ -43,6 +45,7 @@ public:
     {
         return Has(cell) ? fEntries[size_t(cell.y)].text.c_str() : nullptr;
     }
+    BPoint CurrentCell() override { return current; }
     bool AcceptsText(const char* text, BPoint) override { return refused.count(text) == 0; }
     LumoraCellKey KeyOf(BPoint cell, const char*) override
     {

@@ -2,6 +2,7 @@
 
 #include "client/LumoraDictionary.h"
 #include "editor/app/DictionaryList.h"
+#include "editor/app/LuTask.h"
 #include "editor/window/LumoraAppInterface.h"
 #include "editor/window/LumoraDictionaryTable.h"
 #include "editor/window/LumoraEditor.h"
@@ -25,6 +26,9 @@ public:
     TestEditorApp() : BApplication("application/x-vnd.Lumora-EditorWindowTest") {}
 
     void DestroyEditor() override { destroyCalls++; }
+    void SetEditor(LumoraTextView*) override {}
+    // The steps are not kept: these tests undo nothing.
+    void AddUndoTask(LuTask* task) override { delete task; }
     int32 EntryNumberFormat() const override { return entryFormat.load(); }
     bool IsQuitting() const override { return true; }
     void ForgetEdWin() override { forgotten = true; }

@@ -11,6 +11,7 @@
 #include <sys/random.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // Sections: names, attributes, creating, committing.
@@ -215,6 +216,13 @@ status_t StagedFile::CreateUnnamed(mode_t mode)
     if (fDescriptor < 0)
         return StatusFromErrno(errno);
     fPath = DescriptorPath(fDescriptor);
+    // Without /proc the file could be named only with a privilege the writer may lack.
+    if (access(fPath.c_str(), F_OK) != 0) {
+        close(fDescriptor);
+        fDescriptor = -1;
+        fPath.clear();
+        return B_UNSUPPORTED;
+    }
     return B_OK;
 }
 
@@ -297,12 +305,10 @@ status_t StagedFile::NameUnnamed()
     int error = 0;
     for (int attempt = 0; attempt < kAttempts; attempt++) {
         std::string name = StagedName(fStem, attempt);
-        // Through /proc, which needs no privilege; without /proc, by the descriptor itself.
-        bool linked = linkat(AT_FDCWD, fPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        if (!linked && errno == ENOENT)
-            linked = linkat(fDescriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
-        if (linked) {
-            fName = name;
+        // Through /proc, which needs no privilege.
+        if (linkat(AT_FDCWD, fPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            // Moved, not copied: nothing may stand between the naming and the rename.
+            fName = std::move(name);
             return B_OK;
         }
         error = errno;

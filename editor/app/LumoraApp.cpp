@@ -3,9 +3,15 @@
 #include "client/Binding.h"
 #include "client/DictionaryFormat.h"
 #include "client/LumoraDictionary.h"
+#include "editor/app/DictionaryListSearch.h"
 #include "editor/app/EditorCommands.h"
+#include "editor/app/EditorPreferences.h"
 #include "editor/app/EntryFormat.h"
+#include "editor/app/FindWindow.h"
+#include "editor/app/LockedWindow.h"
+#include "editor/app/LumoraAboutBox.h"
 #include "editor/app/LumoraRefFilter.h"
+#include "editor/app/PrefWindow.h"
 #include "editor/window/LumoraEditor.h"
 #include "editor/window/LumoraTextView.h"
 #include "platform/app/Clipboard.h"
@@ -13,6 +19,7 @@
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/app/Messenger.h"
+#include "platform/interface/Beep.h"
 #include "platform/kernel/TypeConstants.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/FindDirectory.h"
@@ -22,7 +29,8 @@
 #include <algorithm>
 #include <limits>
 
-// Sections: the command table, start-up, commands, the quit, document operations.
+// Sections: the command table, start-up, commands, settings, find and about, the in-place
+// editor and undo, the quit, document operations.
 
 namespace {
 
@@ -85,6 +93,15 @@ const LumoraApp::Command LumoraApp::kCommands[] = {
     {EditorCommand::kClear, &LumoraApp::Clear},
     {EditorCommand::kNewEntry, &LumoraApp::NewEntryMessage},
     {EditorCommand::kDeleteEntry, &LumoraApp::DeleteEntryMessage},
+    {EditorCommand::kPreferences, &LumoraApp::Preferences},
+    {EditorCommand::kDecimal, &LumoraApp::ChooseFormat},
+    {EditorCommand::kHexadecimal, &LumoraApp::ChooseFormat},
+    {EditorCommand::kHighlightColor, &LumoraApp::ChooseColor},
+    {EditorCommand::kSelectionColor, &LumoraApp::ChooseColor},
+    {EditorCommand::kWritePreferences, &LumoraApp::StorePreferences},
+    {EditorCommand::kFind, &LumoraApp::Find},
+    {EditorCommand::kDoFind, &LumoraApp::FindAgain},
+    {EditorCommand::kAbout, &LumoraApp::About},
     {FourCC("FITC"), &LumoraApp::Ignore},
     {FourCC("FITR"), &LumoraApp::Ignore},
 };
@@ -94,9 +111,9 @@ const LumoraApp::Command LumoraApp::kCommands[] = {
 LumoraApp::LumoraApp()
     : BApplication(kSignature),
       fOwnDictionary(
-          std::make_unique<LumoraDictionary>(DictionaryFormat::kDefaultLanguageToken, false)),
-      fOpenDirectory(HomeFolder())
+          std::make_unique<LumoraDictionary>(DictionaryFormat::kDefaultLanguageToken, false))
 {
+    LoadPreferences();
 }
 
 LumoraApp::~LumoraApp()
@@ -110,6 +127,8 @@ void LumoraApp::CreateEditor()
 {
     auto* editor = new LumoraEditor(&fDictionaries, fOwnDictionary.get());
     fEditor.store(editor);
+    editor->SetHighlightColor(fHighlightColor);
+    editor->SetSelectionColor(fSelectionColor);
     UpdateLanguage(LumoraBinding::table.get_default_language());
     editor->Show();
 }
@@ -134,6 +153,12 @@ void LumoraApp::UpdateLanguage(int32 language)
 {
     if (LumoraEditor* editor = fEditor.load())
         editor->UpdateLanguage(language);
+    if (LockedWindow<PrefWindow> window(fPrefWindow); window)
+        window->UpdateLanguage(language);
+    if (LockedWindow<FindWindow> window(fFindWindow); window)
+        window->UpdateLanguage(language);
+    if (auto window = LockedWindow<LumoraAboutBox>::FirstOfApplication())
+        window->UpdateLanguage(language);
 }
 
 // --- Commands.
@@ -170,6 +195,154 @@ void LumoraApp::LanguageChanged(BMessage* message)
 }
 
 void LumoraApp::Ignore(BMessage*) {}
+
+void LumoraApp::Preferences(BMessage*)
+{
+    PreferenceDialog();
+}
+
+void LumoraApp::ChooseFormat(BMessage* message)
+{
+    fEntryFormat.store(message->what == EditorCommand::kHexadecimal
+                           ? EditorPreferences::kHexadecimal
+                           : EditorPreferences::kDecimal);
+    if (LumoraEditor* editor = fEditor.load(); editor != nullptr && editor->Lock()) {
+        editor->UpdateSider();
+        editor->Unlock();
+    }
+    WritePreferences();
+}
+
+void LumoraApp::ChooseColor(BMessage* message)
+{
+    // The control sends the colour it shows now; the window that holds it may be gone.
+    int32 value = 0;
+    if (message->FindInt32("be:value", &value) != B_OK)
+        return;
+    const rgb_color color = make_color(uint8(uint32(value) >> 24), uint8(uint32(value) >> 16),
+                                       uint8(uint32(value) >> 8));
+    const bool highlight = message->what == EditorCommand::kHighlightColor;
+    (highlight ? fHighlightColor : fSelectionColor) = color;
+    if (LumoraEditor* editor = fEditor.load()) {
+        if (highlight)
+            editor->SetHighlightColor(color);
+        else
+            editor->SetSelectionColor(color);
+    }
+    WritePreferences();
+}
+
+void LumoraApp::StorePreferences(BMessage*)
+{
+    WritePreferences();
+}
+
+void LumoraApp::Find(BMessage*)
+{
+    if (LockedWindow<FindWindow> window(fFindWindow); window) {
+        window->Activate();
+        return;
+    }
+    fFindWindow = BMessenger(nullptr, new FindWindow(fOwnDictionary.get()));
+}
+
+void LumoraApp::FindAgain(BMessage*)
+{
+    std::string pattern;
+    {
+        // Copied under the window's lock: its thread may be changing the text.
+        LockedWindow<FindWindow> window(fFindWindow);
+        if (!window)
+            return;
+        pattern = window->FindText();
+    }
+    DoFind(pattern.c_str());
+}
+
+void LumoraApp::About(BMessage*)
+{
+    DoAboutBox();
+}
+
+// --- Settings, find and about.
+
+void LumoraApp::LoadPreferences()
+{
+    EditorPreferences stored = EditorPreferences::Read();
+    auto folder = [](const std::string& path) {
+        return path.empty() ? HomeFolder() : std::make_unique<BEntry>(path.c_str());
+    };
+    fOpenDirectory = folder(stored.openDirectory);
+    fSaveDirectory = folder(stored.saveDirectory);
+    if (stored.entryIdFormat)
+        fEntryFormat.store(*stored.entryIdFormat);
+    fHighlightColor = stored.highlightColor;
+    fSelectionColor = stored.selectionColor;
+    if (!stored.complete)
+        WritePreferences();
+}
+
+void LumoraApp::WritePreferences()
+{
+    EditorPreferences current;
+    current.openDirectory = fOpenDirectory->PathName();
+    current.saveDirectory = fSaveDirectory->PathName();
+    current.entryIdFormat = fEntryFormat.load();
+    current.highlightColor = fHighlightColor;
+    current.selectionColor = fSelectionColor;
+    // A settings folder that cannot be written keeps the settings for this run only.
+    current.Write();
+}
+
+BRect LumoraApp::EditorFrame() const
+{
+    LumoraEditor* editor = fEditor.load();
+    if (editor == nullptr || !editor->Lock())
+        return BRect(0, 0, 0, 0);
+    BRect frame = editor->Frame();
+    editor->Unlock();
+    return frame;
+}
+
+void LumoraApp::PreferenceDialog()
+{
+    if (LockedWindow<PrefWindow> window(fPrefWindow); window) {
+        window->Activate();
+        return;
+    }
+    fPrefWindow = BMessenger(
+        nullptr, new PrefWindow(PrefWindow::FrameBeside(EditorFrame()), fEntryFormat.load(),
+                                fHighlightColor, fSelectionColor, fOwnDictionary.get()));
+}
+
+void LumoraApp::DoFind(const char* pattern)
+{
+    // The search starts from what the user sees, so an edit in progress counts.
+    DestroyEditor();
+    LumoraEditor* editor = fEditor.load();
+    if (editor == nullptr || !editor->Lock())
+        return;
+    std::optional<DocumentSearch::Cell> found = DictionaryListSearch(fDictionaries).FindNext(
+        pattern, {editor->CurrentCol(), editor->CurrentRow()});
+    if (found) {
+        editor->SetCurrentCol(found->column);
+        editor->SetCurrentRow(found->row);
+    }
+    editor->Unlock();
+    if (!found)
+        beep();
+}
+
+void LumoraApp::DoAboutBox()
+{
+    if (auto window = LockedWindow<LumoraAboutBox>::FirstOfApplication()) {
+        window->Activate();
+        return;
+    }
+    auto* box = new LumoraAboutBox(LumoraAboutBox::FrameBeside(EditorFrame()),
+                                   fOwnDictionary.get());
+    box->Show();
+}
 
 // --- The in-place editor and undo.
 
@@ -357,14 +530,17 @@ void LumoraApp::OpenDictionary(BMessage* message)
     if (editor == nullptr || !editor->Lock())
         return;
     bool added = false;
+    bool folderTaken = false;
     for (int32 i = 0; i < count; i++) {
         entry_ref ref;
         if (message->FindRef("refs", i, &ref) != B_OK)
             continue;
         auto entry = std::make_unique<BEntry>(&ref, true);
         auto parent = std::make_unique<BEntry>();
-        if (entry->GetParent(parent.get()) == B_OK)
+        if (entry->GetParent(parent.get()) == B_OK) {
             fOpenDirectory = std::move(parent);
+            folderTaken = true;
+        }
         if (CheckFileAgainstList(entry.get())) {
             entry.release(); // deleted by the check
             continue;
@@ -396,6 +572,8 @@ void LumoraApp::OpenDictionary(BMessage* message)
     if (editor->CurrentRow() < 0)
         editor->SetCurrentRow(0);
     editor->Unlock();
+    if (folderTaken)
+        WritePreferences();
 }
 
 bool LumoraApp::CheckFileAgainstList(BEntry* entry)

@@ -4,6 +4,9 @@
 #include "editor/app/UndoStack.h"
 #include "editor/window/LumoraAppInterface.h"
 #include "platform/app/Application.h"
+#include "platform/app/Messenger.h"
+#include "platform/interface/GraphicsDefs.h"
+#include "platform/interface/Rect.h"
 
 #include <atomic>
 #include <memory>
@@ -44,12 +47,27 @@ public:
     DictionaryList* GetDictionaryList() { return &fDictionaries; }
     LumoraDictionary* OwnDictionary() const { return fOwnDictionary.get(); }
 
+    BEntry* GetSaveDirectory() const { return fSaveDirectory.get(); }
+
     // Relabels every window in the language.
     void UpdateLanguage(int32 language);
     // Enables Undo and Redo by the undo stack's position. Takes the window's lock.
     void UpdateUndoItem();
     // With the editor window locked.
     const UndoStack& GetUndoStack() const { return fUndo; }
+
+    // --- Settings, find and about.
+    // Reads the settings file once, at start; a file that is not whole is written anew.
+    void LoadPreferences();
+    // Stores the settings as they are now; called whenever one changes.
+    void WritePreferences();
+    // Opens the settings window, or brings the open one to the front.
+    void PreferenceDialog();
+    // Commits an open in-place edit, then moves the current cell to the next text that
+    // holds the pattern, fully into view; beeps when there is none.
+    void DoFind(const char* pattern);
+    // Opens the about box, or brings the open one to the front.
+    void DoAboutBox();
 
     // --- Document operations.
     // Adds an untitled document as the last column.
@@ -95,14 +113,32 @@ private:
     // Closes the recorded in-place editor when it is the one with the serial, or any
     // one for serial 0.
     void CloseEditor(uint64 serial);
+    void Preferences(BMessage* message);
+    void ChooseFormat(BMessage* message);
+    void ChooseColor(BMessage* message);
+    void StorePreferences(BMessage* message);
+    void Find(BMessage* message);
+    void FindAgain(BMessage* message);
+    void About(BMessage* message);
+    // The editor window's frame, or one at the screen's corner without a window.
+    BRect EditorFrame() const;
 
     std::unique_ptr<LumoraDictionary> fOwnDictionary;
     std::atomic<LumoraEditor*> fEditor{nullptr};
     std::unique_ptr<BEntry> fOpenDirectory;
+    std::unique_ptr<BEntry> fSaveDirectory;
     DictionaryList fDictionaries;
     std::unique_ptr<BFilePanel> fPanel;
     std::atomic<bool> fQuitting{false};
     std::atomic<int32> fEntryFormat{0};
+    // The grid's colours as the application keeps them, so that storing them never
+    // needs a window that may be gone.
+    rgb_color fHighlightColor;
+    rgb_color fSelectionColor;
+    // The auxiliary windows close themselves at any time: they are reached only through
+    // messengers, which know when a window has gone.
+    BMessenger fPrefWindow;
+    BMessenger fFindWindow;
     int32 fUntitledCount = 0;
     // The open in-place editor and the undo steps, both guarded by the editor window's
     // lock: the window's thread opens editors and records steps.

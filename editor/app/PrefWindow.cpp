@@ -15,6 +15,9 @@ namespace {
 
 constexpr uchar kBackdropGrey = 224;
 constexpr float kCellSize = 8;
+constexpr float kOffset = 100;
+constexpr float kWidth = 350;
+constexpr float kHeight = 400;
 // Placeholder labels, replaced before the window shows.
 constexpr const char* kUntranslated = "temp";
 
@@ -93,6 +96,12 @@ PrefWindow::~PrefWindow()
 {
     if (be_app != nullptr)
         be_app->PostMessage(EditorCommand::kWritePreferences);
+}
+
+BRect PrefWindow::FrameBeside(BRect editorFrame)
+{
+    BPoint leftTop = editorFrame.LeftTop() + BPoint(kOffset, kOffset);
+    return BRect(leftTop.x, leftTop.y, leftTop.x + kWidth, leftTop.y + kHeight);
 }
 
 void PrefWindow::UpdateLanguage(int32 language)

@@ -15,6 +15,10 @@ public:
     // Asks the application to store the settings.
     ~PrefWindow() override;
 
+    // Where the window opens: 100 pixels right of and below the editor window's left-top
+    // corner, 350 by 400.
+    static BRect FrameBeside(BRect editorFrame);
+
     // Sets the window's texts in `language`, taking the lock itself.
     void UpdateLanguage(int32 language);
 

@@ -23,18 +23,23 @@ std::vector<uint32> RecordingApp::Whats()
     return fWhats;
 }
 
-void EditorWindowFixture::SetUp()
+void InstallLumora(TempTree& tree)
 {
-    fTree.PointEnvironmentHere();
-    fTree.MakeFolder("home/.config");
-    fs::copy_file(LUMORA_LIBRARY, fTree.MakeFolder("sysroot/usr/lib") + "/lumora.so");
-    std::string common = fTree.MakeFolder("sysroot/etc/xdg/Lumora");
+    tree.PointEnvironmentHere();
+    tree.MakeFolder("home/.config");
+    fs::copy_file(LUMORA_LIBRARY, tree.MakeFolder("sysroot/usr/lib") + "/lumora.so");
+    std::string common = tree.MakeFolder("sysroot/etc/xdg/Lumora");
     for (const char* dictionary : {LUMORA_COMMON_ENGLISH, LUMORA_COMMON_GERMAN,
                                    LUMORA_COMMON_FRENCH}) {
         std::string copy = common + "/" + fs::path(dictionary).filename().string();
         fs::copy_file(dictionary, copy);
         MarkAsDictionary(copy);
     }
+}
+
+void EditorWindowFixture::SetUp()
+{
+    InstallLumora(fTree);
     fApp = static_cast<RecordingApp*>(fHarness.StartApplication([] { return new RecordingApp(); }));
 }
 

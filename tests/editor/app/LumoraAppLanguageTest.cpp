@@ -1,0 +1,81 @@
+// The about box in the running program, and every open window of the editor relabelled
+// when the language changes.
+
+#include "editor/app/EditorCommands.h"
+#include "editor/app/FindWindow.h"
+#include "editor/app/LumoraAboutBox.h"
+#include "editor/app/LumoraApp.h"
+#include "editor/app/PrefWindow.h"
+#include "editor/window/LumoraEditor.h"
+#include "platform/app/Message.h"
+#include "tests/editor/app/EditorProgramFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using LumoraAppLanguageTest = EditorProgramFixture;
+
+TEST_F(LumoraAppLanguageTest, AboutTwiceShowsOneBoxBesideTheEditor)
+{
+    Start();
+    Command(EditorCommand::kPreferences);
+    Command(EditorCommand::kFind);
+    Command(EditorCommand::kAbout);
+    Command(EditorCommand::kAbout);
+    auto* box = OnlyWindowOf<LumoraAboutBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Title(box), "Lumora Editor");
+    fEditor->Lock();
+    BRect editor = fEditor->Frame();
+    fEditor->Unlock();
+    box->Lock();
+    EXPECT_EQ(box->Frame(), LumoraAboutBox::FrameBeside(editor));
+    EXPECT_EQ(box->Frame().LeftTop(), editor.LeftTop() + BPoint(20, 20));
+    EXPECT_FALSE(box->IsHidden());
+    box->Unlock();
+    EXPECT_EQ(WindowsOf<PrefWindow>().size(), 1u);
+    EXPECT_EQ(WindowsOf<FindWindow>().size(), 1u);
+}
+
+TEST_F(LumoraAppLanguageTest, ALanguageChangeRelabelsEveryWindow)
+{
+    Start();
+    Command(EditorCommand::kPreferences);
+    Command(EditorCommand::kFind);
+    Command(EditorCommand::kAbout);
+    std::vector<BWindow*> windows = {fEditor, OnlyWindowOf<PrefWindow>(),
+                                     OnlyWindowOf<FindWindow>(), OnlyWindowOf<LumoraAboutBox>()};
+    for (BWindow* window : windows)
+        ASSERT_NE(window, nullptr);
+    auto titles = [&] {
+        std::vector<std::string> seen;
+        for (BWindow* window : windows)
+            seen.push_back(Title(window));
+        return seen;
+    };
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Lumora Editor", "Lumora Editor Settings",
+                                                  "Find…", "Lumora Editor"}));
+
+    // Without a language the message is ignored.
+    Command(EditorCommand::kLanguageChanged);
+    EXPECT_EQ(titles()[1], "Lumora Editor Settings");
+
+    BMessage changed(EditorCommand::kLanguageChanged);
+    changed.AddInt32("langid", kGerman);
+    fApplication->PostMessage(&changed);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Lumora-Editor", "Lumora-Editor-Einstellungen",
+                                                  "Suchen…", "Lumora-Editor"}));
+
+    changed.ReplaceInt32("langid", kFrench);
+    fApplication->PostMessage(&changed);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(titles(),
+              (std::vector<std::string>{"Éditeur Lumora", "Réglages de l'éditeur Lumora",
+                                        "Rechercher…", "Éditeur Lumora"}));
+}
+
+} // namespace

@@ -1,41 +1,7 @@
 #include "tests/editor/app/EditorProgramFixture.h"
 
-#include "editor/app/LumoraApp.h"
-#include "editor/window/LumoraDictionaryTable.h"
-#include "editor/window/LumoraEditor.h"
 #include "platform/app/Message.h"
 #include "tests/support/TestDictionary.h"
-
-void EditorProgramFixture::SetUp()
-{
-    InstallLumora(fTree);
-}
-
-void EditorProgramFixture::TearDown()
-{
-    fHarness.StopApplication();
-}
-
-void EditorProgramFixture::Start(const std::vector<std::string>& files)
-{
-    std::vector<std::string> arguments = {"lumora-editor"};
-    for (const std::string& file : files)
-        arguments.push_back(fTree.Path(file));
-    fApplication = static_cast<LumoraApp*>(fHarness.StartApplication([arguments] {
-        auto* application = new LumoraApp();
-        std::vector<const char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(argument.c_str());
-        application->SetArguments(int(argv.size()), argv.data());
-        return application;
-    }));
-    // Run delivers the launch files and ReadyToRun before anything posted meanwhile.
-    Command(FourCC("FITC"));
-    fEditor = fApplication->GetEdWin();
-    ASSERT_NE(fEditor, nullptr);
-    fTable = dynamic_cast<LumoraDictionaryTable*>(fHarness.FindView(fEditor, "Entries"));
-    ASSERT_NE(fTable, nullptr);
-}
 
 void EditorProgramFixture::Quit()
 {

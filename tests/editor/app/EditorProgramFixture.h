@@ -2,28 +2,20 @@
 
 #include "platform/app/Application.h"
 #include "platform/interface/Window.h"
+#include "tests/editor/app/EditorAppFixture.h"
 #include "tests/editor/app/EditorWindowFixture.h"
-#include "tests/support/TempTree.h"
-#include "tests/support/ViewHarness.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
-class LumoraApp;
-class LumoraDictionaryTable;
-class LumoraEditor;
-
-// The editor program in this process on the headless display, over a tree with the
-// run-time library and the common dictionaries, started with files as its command line
-// would give them and used the way a person would.
-class EditorProgramFixture : public ::testing::Test {
+// The editor program over a tree with the run-time library and the common dictionaries
+// installed, with what the tests of its auxiliary windows ask of it.
+class EditorProgramFixture : public EditorAppFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override { InstallLumora(fTree); }
 
-    void Start(const std::vector<std::string>& files = {});
     // Quits the program as the Quit item does, and waits until it has ended.
     void Quit();
     // Posts a command to the application and waits until everything has settled.
@@ -57,10 +49,4 @@ protected:
     std::pair<int32, int32> CurrentCell();
     void SetCurrentCell(int32 column, int32 row);
     std::string Title(BWindow* window);
-
-    TempTree fTree;
-    ViewHarness fHarness;
-    LumoraApp* fApplication = nullptr;
-    LumoraEditor* fEditor = nullptr;
-    LumoraDictionaryTable* fTable = nullptr;
 };

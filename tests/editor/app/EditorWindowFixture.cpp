@@ -25,7 +25,6 @@ std::vector<uint32> RecordingApp::Whats()
 
 void InstallLumora(TempTree& tree)
 {
-    tree.PointEnvironmentHere();
     tree.MakeFolder("home/.config");
     fs::copy_file(LUMORA_LIBRARY, tree.MakeFolder("sysroot/usr/lib") + "/lumora.so");
     std::string common = tree.MakeFolder("sysroot/etc/xdg/Lumora");
@@ -39,6 +38,7 @@ void InstallLumora(TempTree& tree)
 
 void EditorWindowFixture::SetUp()
 {
+    fTree.PointEnvironmentHere();
     InstallLumora(fTree);
     fApp = static_cast<RecordingApp*>(fHarness.StartApplication([] { return new RecordingApp(); }));
 }

@@ -16,8 +16,8 @@ constexpr int32 kEnglish = 0x656E6700;
 constexpr int32 kGerman = 0x64657500;
 constexpr int32 kFrench = 0x66726100;
 
-// Aims the environment into the tree and installs there the run-time library and the
-// English, German and French common dictionaries.
+// Installs the run-time library and the English, German and French common dictionaries
+// in a tree the environment points at.
 void InstallLumora(TempTree& tree);
 
 // The application object the editor's windows aim at, keeping the command of every

@@ -6,6 +6,8 @@
 #include "editor/app/LumoraApp.h"
 #include "editor/window/LumoraDictionaryTable.h"
 #include "editor/window/LumoraEditor.h"
+#include "editor/window/LumoraStringUpdate.h"
+#include "editor/window/LumoraTextView.h"
 #include "platform/display/DisplayServer.h"
 #include "tests/editor/app/EditorProgramFixture.h"
 
@@ -17,6 +19,28 @@
 namespace {
 
 using Cell = std::pair<int32, int32>;
+
+// The texts of the first open document as an in-place editor writes them.
+class DocumentCells : public LumoraStringUpdate {
+public:
+    DocumentCells(LumoraApp* application, int32 row) : fApplication(application), fRow(row) {}
+
+    void SetText(const char* text, BPoint cell) override
+    {
+        (*fApplication->GetDictionaryList()->ItemAt(0)->GetEntryList())[size_t(cell.y)]->SetText(
+            text);
+    }
+    const char* GetText(BPoint cell) override
+    {
+        return (*fApplication->GetDictionaryList()->ItemAt(0)->GetEntryList())[size_t(cell.y)]
+            ->Text();
+    }
+    BPoint CurrentCell() override { return BPoint(0, float(fRow)); }
+
+private:
+    LumoraApp* fApplication;
+    int32 fRow;
+};
 
 class LumoraAppFindTest : public EditorProgramFixture {
 protected:
@@ -128,6 +152,31 @@ TEST_F(LumoraAppFindTest, FindBringsTheOneWindowForwardAndAQueuedRequestOfAClose
     ASSERT_NE(window, nullptr);
     PressFind(window);
     EXPECT_EQ(CurrentCell(), Cell(0, 1));
+}
+
+TEST_F(LumoraAppFindTest, AnOpenEditIsCommittedBeforeTheSearch)
+{
+    WriteDictionary("English", kEnglish, {"Open", "Quit", "Save"});
+    Start({"English"});
+    SetCurrentCell(0, 1);
+    DocumentCells cells(fApplication, 1);
+    ASSERT_TRUE(fEditor->Lock());
+    auto* editor = new LumoraTextView(&cells, BRect(2, 2, 140, 18), "Box0", BRect(0, 0, 138, 16),
+                                      B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+    editor->SetText("Save now");
+    fTable->AddChild(editor);
+    fApplication->SetEditor(editor);
+    fEditor->Unlock();
+
+    FindWindow* window = OpenFind("Save");
+    ASSERT_NE(window, nullptr);
+    PressFind(window);
+    EXPECT_EQ(CurrentCell(), Cell(0, 2));
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_EQ(fEditor->FindView("Box0"), nullptr) << "the editor is closed";
+    EXPECT_STREQ((*fApplication->GetDictionaryList()->ItemAt(0)->GetEntryList())[1]->Text(),
+                 "Save now");
+    fEditor->Unlock();
 }
 
 TEST_F(LumoraAppFindTest, TheFindWindowSpeaksTheDefaultLanguage)

@@ -87,4 +87,16 @@ std::string_view CutUtf8(std::string_view text, size_t maxBytes)
     return text.substr(0, end);
 }
 
+int32 CodeOfText(const char* text)
+{
+    uint32 code = 0;
+    bool ended = text == nullptr;
+    for (int32 i = 0; i < 4; i++) {
+        const uint8 byte = ended ? 0 : uint8(text[i]);
+        ended = ended || byte == 0;
+        code = code << 8 | byte;
+    }
+    return int32(code);
+}
+
 } // namespace EntryFormat

@@ -22,6 +22,9 @@ std::string WithString(const char* text, const char* value, size_t capacity = kB
 // A language ID as the editor shows it: its four bytes, most significant first, up to the
 // first zero byte ('eng\0' reads "eng").
 std::string CodeText(int32 code);
+// The language ID a text stands for: its first four bytes, most significant first, bytes
+// past its end counting as 0 ("eng" is 'eng\0'). Null gives 0.
+int32 CodeOfText(const char* text);
 
 // An entry ID as the row header shows it: "%d" of the 32-bit value in decimal, or "0x"
 // and eight lower-case hexadecimal digits.

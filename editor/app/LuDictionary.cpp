@@ -26,14 +26,17 @@ int32 StoredInt32(const std::vector<uint8>& data)
                  uint32(data[3]) << 24);
 }
 
+// Serials start at 1, so that 0 stands for no document.
+std::atomic<uint64> sNextSerial{1};
+
 } // namespace
 
 LuDictionary::LuDictionary(const char* name, int32 id)
-    : fName(name != nullptr ? name : ""), fID(id)
+    : fSerial(sNextSerial.fetch_add(1)), fName(name != nullptr ? name : ""), fID(id)
 {
 }
 
-LuDictionary::LuDictionary(BEntry* entry) : fFile(entry)
+LuDictionary::LuDictionary(BEntry* entry) : fSerial(sNextSerial.fetch_add(1)), fFile(entry)
 {
     Load();
     fDirty = false;

@@ -50,6 +50,10 @@ public:
     // The leaf name of the file, or "" without one; valid until the next call.
     const char* GetFilename();
 
+    // Tells this document apart from every other of the run, also one opened later at
+    // the same address: undo steps find their document by it.
+    uint64 Serial() const { return fSerial; }
+
     bool IsDirty() const { return fDirty.load(); }
     void SetDirty(bool dirty) { fDirty.store(dirty); }
 
@@ -63,6 +67,7 @@ public:
 private:
     void Load();
 
+    const uint64 fSerial;
     EntryList fEntries;
     std::unique_ptr<BEntry> fFile;
     std::string fFilename;

@@ -32,8 +32,9 @@ void LumoraEntry::SetText(const char* text)
                       (old != nullptr && text != nullptr && std::strcmp(old, text) == 0);
     if (same)
         return;
+    // The copy is made before the old text goes: the new one may lie inside it.
     if (text != nullptr)
-        fText.emplace(text);
+        fText = std::string(text);
     else
         fText.reset();
     if (fOwner != nullptr)

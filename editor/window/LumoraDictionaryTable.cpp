@@ -5,12 +5,14 @@
 #include "editor/window/LumoraEditor.h"
 #include "editor/window/LumoraHeader.h"
 #include "editor/window/LumoraSider.h"
+#include "editor/window/LumoraTextView.h"
 #include "platform/display/InputDefs.h"
 #include "platform/interface/ScrollBar.h"
 #include "platform/interface/ScrollView.h"
 #include "platform/interface/Window.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -71,9 +73,10 @@ void LumoraDictionaryTable::MouseDown(BPoint where)
     const int32 row = std::max(Geometry().Heights().IndexAt(where.y, rows), 0);
     if (!ItemFrame(column, row).Contains(where))
         return;
-    if (BPoint(float(column), float(row)) != fCurrentCell)
+    if (BPoint(float(column), float(row)) == fCurrentCell)
+        DoEdit(column, row);
+    else
         SetSelectedCell(BPoint(float(column), float(row)));
-    // FIXME: a click on the current cell opens the in-place editor over it.
     TTableView::MouseDown(where);
 }
 
@@ -125,7 +128,8 @@ void LumoraDictionaryTable::KeyDown(const char* bytes, int32 numBytes)
     };
     switch (key) {
     case B_ENTER:
-        // FIXME: Enter on the current cell opens the in-place editor over it.
+        if (c0 > -1 && r0 > -1)
+            DoEdit(c0, r0);
         return;
     case B_PAGE_UP:
         if (r0 >= 1 && fScrollView != nullptr)
@@ -272,4 +276,113 @@ void LumoraDictionaryTable::Reconcile()
         }
     }
     Invalidate();
+}
+
+// --- In-place editing.
+
+void LumoraDictionaryTable::DoEdit(int32 column, int32 row)
+{
+    BRect frame = ItemFrame(column, row);
+    frame.InsetBy(2, 2);
+    frame.OffsetBy(0, 1);
+    const BRect textRect(0, 0, frame.Width(), frame.Height());
+    const std::string name = "Box" + std::to_string(row);
+    LumoraAppInterface* application = LumoraAppInterface::Get();
+    if (application != nullptr)
+        application->DestroyEditor();
+    const TFStringItem* cell = ItemAt(column, row);
+    if (cell == nullptr)
+        return;
+    auto* editor = new LumoraTextView(this, frame, name.c_str(), textRect,
+                                      B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+    const BFont font = cell->Font();
+    editor->SetFontAndColor(0, 0, &font, B_FONT_ALL);
+    const char* text = cell->Text();
+    editor->SetText(text != nullptr ? text : "");
+    AddChild(editor);
+    editor->SelectAll();
+    editor->MakeFocus(true);
+    if (application != nullptr)
+        application->SetEditor(editor);
+}
+
+LumoraEntry* LumoraDictionaryTable::EntryAt(BPoint cell, LuDictionary** dictionary) const
+{
+    DictionaryList* list = Dictionaries();
+    LuDictionary* document = list != nullptr ? list->ItemAt(TTableGeometry::IndexOf(cell.x))
+                                             : nullptr;
+    if (dictionary != nullptr)
+        *dictionary = document;
+    const int32 row = TTableGeometry::IndexOf(cell.y);
+    if (document == nullptr || row < 0 || row >= int32(document->GetEntryList()->size()))
+        return nullptr;
+    return (*document->GetEntryList())[size_t(row)].get();
+}
+
+void LumoraDictionaryTable::SetText(const char* text, BPoint cell)
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    if (editor == nullptr || !editor->Lock())
+        return;
+    // A row the document lacks has no entry to write: making one would invent an ID.
+    if (LumoraEntry* entry = EntryAt(cell)) {
+        entry->SetText(text);
+        const int32 column = TTableGeometry::IndexOf(cell.x);
+        const int32 row = TTableGeometry::IndexOf(cell.y);
+        if (TFStringItem* item = ItemAt(column, row)) {
+            item->SetText(text);
+            Invalidate(ItemFrame(column, row));
+        }
+    }
+    editor->Unlock();
+}
+
+const char* LumoraDictionaryTable::GetText(BPoint cell)
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    if (editor == nullptr || !editor->Lock())
+        return nullptr;
+    const LumoraEntry* entry = EntryAt(cell);
+    const char* text = entry != nullptr ? entry->Text() : nullptr;
+    editor->Unlock();
+    return text;
+}
+
+LumoraCellKey LumoraDictionaryTable::KeyOf(BPoint cell, const char*)
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    if (editor == nullptr || !editor->Lock())
+        return {};
+    LuDictionary* dictionary = nullptr;
+    const LumoraEntry* entry = EntryAt(cell, &dictionary);
+    // Serials start at 1: a key of group 0 never resolves.
+    const LumoraCellKey key =
+        entry != nullptr ? LumoraCellKey{int64(dictionary->Serial()), entry->GetID()}
+                         : LumoraCellKey{};
+    editor->Unlock();
+    return key;
+}
+
+bool LumoraDictionaryTable::FindCell(const LumoraCellKey& key, BPoint* cell)
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    if (key.group == 0 || editor == nullptr || !editor->Lock())
+        return false;
+    bool found = false;
+    DictionaryList* list = editor->GetDictionaries();
+    for (int32 c = 0; list != nullptr && c < list->CountItems() && !found; c++) {
+        LuDictionary* dictionary = list->ItemAt(c);
+        if (int64(dictionary->Serial()) != key.group)
+            continue;
+        const EntryList& entries = *dictionary->GetEntryList();
+        const auto at = std::lower_bound(
+            entries.begin(), entries.end(), key.item,
+            [](const std::unique_ptr<LumoraEntry>& entry, int64 id) { return entry->GetID() < id; });
+        if (at != entries.end() && (*at)->GetID() == key.item) {
+            *cell = BPoint(float(c), float(at - entries.begin()));
+            found = true;
+        }
+    }
+    editor->Unlock();
+    return found;
 }

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "editor/window/LumoraStringUpdate.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "widgets/table/TTableView.h"
 
 class BScrollView;
 class DictionaryList;
+class LuDictionary;
+class LumoraEntry;
 
 // The editor's grid: column c shows the c-th open document of the window and row r the
 // r-th entry of every document. It moves the current cell by mouse and keys, keeps it in
 // view, and scrolls the column header ("Header") and the row header ("Sider") of its
 // window with it, telling them which column and row are current. Either header may be
 // missing; the grid works alone then.
-class LumoraDictionaryTable : public TTableView {
+//
+// A second click on the current cell, or Enter, opens the in-place editor over it; the
+// editor and the undo steps write the entry through LumoraStringUpdate, which marks the
+// document changed.
+class LumoraDictionaryTable : public TTableView, public LumoraStringUpdate {
 public:
     LumoraDictionaryTable(BRect frame, int32 columns, int32 rows);
     ~LumoraDictionaryTable() override;
@@ -38,8 +45,22 @@ public:
     // Copies every entry's text into its cell and redraws the grid.
     void Reconcile();
 
+    // Opens the in-place editor over the cell, after closing any open one.
+    void DoEdit(int32 column, int32 row);
+
+    // --- LumoraStringUpdate: cell (c, r) is entry r of document c, keyed by the
+    // document's serial and the entry's ID. Each takes the window's lock itself.
+    // A row beyond the document's entries is written nowhere.
+    void SetText(const char* text, BPoint cell) override;
+    const char* GetText(BPoint cell) override;
+    BPoint CurrentCell() override { return fCurrentCell; }
+    LumoraCellKey KeyOf(BPoint cell, const char* text) override;
+    bool FindCell(const LumoraCellKey& key, BPoint* cell) override;
+
 private:
     DictionaryList* Dictionaries() const;
+    // The entry of the cell, or null; call with the window locked.
+    LumoraEntry* EntryAt(BPoint cell, LuDictionary** dictionary = nullptr) const;
     // The row a page walk from `row` reaches, or -1 without a scroll view.
     int32 PageWalk(int32 row, bool down) const;
 

@@ -380,6 +380,8 @@ void LumoraEditor::AddColumn()
     fTable->AddColumn();
     fTable->AdjustScroller();
     const BPoint dimensions = fTable->Dimensions();
+    // The first column brings a row with it; a grid of one row keeps it.
+    fDeleteEntryItem->SetEnabled(TTableGeometry::IndexOf(dimensions.y) > 1);
     if (TTableGeometry::IndexOf(dimensions.y) > rowsBefore)
         fSider->Invalidate();
     const BRect added = fTable->ItemFrame(TTableGeometry::IndexOf(dimensions.x) - 1, 0);
@@ -408,6 +410,8 @@ void LumoraEditor::DeleteColumn(int32 column)
     const BRect removed = fTable->ItemFrame(column, 0);
     fTable->RemoveColumn(column);
     fTable->AdjustScroller();
+    // The last column takes the rows with it.
+    fDeleteEntryItem->SetEnabled(TTableGeometry::IndexOf(fTable->Dimensions().y) > 1);
     const BRect table = fTable->Bounds();
     fTable->Invalidate(BRect(removed.left, table.top, table.right, table.bottom));
     const BRect header = fHeader->Bounds();

@@ -3,7 +3,9 @@
 #include "editor/app/DictionaryList.h"
 #include "editor/app/EntryFormat.h"
 #include "editor/window/LumoraDictionaryTable.h"
+#include "editor/window/LumoraAppInterface.h"
 #include "editor/window/LumoraEditor.h"
+#include "editor/window/LumoraTextView.h"
 #include "editor/window/ResizeCursors.h"
 #include "platform/app/Application.h"
 #include "platform/display/InputDefs.h"
@@ -182,6 +184,9 @@ bool LumoraHeader::FindCol(BPoint where, int32 count, int32* column) const
 
 void LumoraHeader::MouseDown(BPoint where)
 {
+    // An open editor is committed first, to the field and column it was opened for.
+    if (LumoraAppInterface* application = LumoraAppInterface::Get())
+        application->DestroyEditor();
     const int32 columns = TTableGeometry::IndexOf(fTable->Dimensions().x);
     const bool onEdge = FindCol(where, columns, &fHitColumn);
     const BRect frame = fTable->ItemFrame(fHitColumn, 0);
@@ -198,10 +203,15 @@ void LumoraHeader::MouseDown(BPoint where)
         SetSelectedCol(fHitColumn);
         return;
     }
-    // FIXME: a click on the name, ID or author band of the selected tag opens the in-place
-    // editor over that band.
-    if (where.y <= Band())
+    const float band = Band();
+    if (where.y <= band)
         MoveColumn(where);
+    else if (where.y < 2 * band)
+        EditName(frame.left, frame.right, fHitColumn);
+    else if (where.y < 3 * band)
+        EditID(frame.left, frame.right, fHitColumn);
+    else
+        EditAuthor(frame.left, frame.right, fHitColumn);
 }
 
 // --- Resizing and moving.
@@ -307,4 +317,123 @@ void LumoraHeader::SetSelectedCol(int32 column)
     Invalidate(BRect(after.left, bounds.top, after.right, bounds.bottom));
     const BPoint cell = fTable->GetSelectedCell();
     fTable->SetSelectedCell(BPoint(float(column), cell.y));
+}
+
+// --- Editing the fields.
+
+void LumoraHeader::EditName(float left, float right, int32 column)
+{
+    const float band = Band();
+    OpenEditor(column, kNameField, BRect(left, band + 2.5f, right - 5, 2 * band - 3),
+               BRect(0, 2.5f, right - left - 5, band - 3),
+               (std::to_string(column) + "Name").c_str(), 2);
+}
+
+void LumoraHeader::EditID(float left, float right, int32 column)
+{
+    const float band = Band();
+    OpenEditor(column, kIdField, BRect(left + 2, 2 * band + 2.5f, right - 2, 3 * band - 3),
+               BRect(-1, 2.5f, right - left - 5, band - 3), (std::to_string(column) + "ID").c_str(),
+               0);
+}
+
+void LumoraHeader::EditAuthor(float left, float right, int32 column)
+{
+    const float band = Band();
+    OpenEditor(column, kAuthorField, BRect(left, 3 * band + 2.5f, right - 5, 4 * band - 3),
+               BRect(0, 2.5f, right - left - 5, band - 3),
+               (std::to_string(column) + "Name").c_str(), 2);
+}
+
+void LumoraHeader::OpenEditor(int32 column, int32 field, BRect frame, BRect textRect,
+                              const char* name, float shift)
+{
+    // Closed before the field changes: the closing editor commits to its own field.
+    LumoraAppInterface* application = LumoraAppInterface::Get();
+    if (application != nullptr)
+        application->DestroyEditor();
+    if (fDictionaries->ItemAt(column) == nullptr)
+        return;
+    fEditedCell = BPoint(float(column), float(field));
+    const char* text = GetText(fEditedCell);
+    auto* editor = new LumoraTextView(this, frame, name, textRect, B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                                      B_WILL_DRAW | B_NAVIGABLE);
+    editor->SetText(text != nullptr ? text : "");
+    editor->SetAlignment(B_ALIGN_CENTER);
+    AddChild(editor);
+    editor->MoveBy(shift, 0);
+    editor->SelectAll();
+    editor->MakeFocus(true);
+    if (application != nullptr)
+        application->SetEditor(editor);
+}
+
+void LumoraHeader::SetText(const char* text, BPoint cell)
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    const bool locked = editor != nullptr && editor->Lock();
+    if (LuDictionary* dictionary = fDictionaries->ItemAt(TTableGeometry::IndexOf(cell.x))) {
+        switch (int32(cell.y)) {
+        case kIdField:
+            dictionary->SetID(EntryFormat::CodeOfText(text));
+            break;
+        case kNameField:
+            dictionary->SetName(text);
+            break;
+        case kAuthorField:
+            dictionary->SetAuthor(text);
+            break;
+        default:
+            break;
+        }
+    }
+    if (locked) {
+        Invalidate();
+        editor->Unlock();
+    }
+}
+
+const char* LumoraHeader::GetText(BPoint cell)
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    const bool locked = editor != nullptr && editor->Lock();
+    const char* text = nullptr;
+    if (LuDictionary* dictionary = fDictionaries->ItemAt(TTableGeometry::IndexOf(cell.x))) {
+        switch (int32(cell.y)) {
+        case kIdField:
+            fText = EntryFormat::CodeText(dictionary->GetID());
+            text = fText.c_str();
+            break;
+        case kNameField:
+            text = dictionary->GetName();
+            break;
+        case kAuthorField:
+            text = dictionary->GetAuthor();
+            break;
+        default:
+            break;
+        }
+    }
+    if (locked)
+        editor->Unlock();
+    return text;
+}
+
+LumoraCellKey LumoraHeader::KeyOf(BPoint cell, const char*)
+{
+    const LuDictionary* dictionary = fDictionaries->ItemAt(TTableGeometry::IndexOf(cell.x));
+    // Serials start at 1: a key of group 0 never resolves.
+    return dictionary != nullptr ? LumoraCellKey{int64(dictionary->Serial()), int64(cell.y)}
+                                 : LumoraCellKey{};
+}
+
+bool LumoraHeader::FindCell(const LumoraCellKey& key, BPoint* cell)
+{
+    for (int32 c = 0; key.group != 0 && c < fDictionaries->CountItems(); c++) {
+        if (int64(fDictionaries->ItemAt(c)->Serial()) == key.group) {
+            *cell = BPoint(float(c), float(key.item));
+            return true;
+        }
+    }
+    return false;
 }

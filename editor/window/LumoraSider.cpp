@@ -5,6 +5,7 @@
 #include "editor/window/LumoraAppInterface.h"
 #include "editor/window/LumoraDictionaryTable.h"
 #include "editor/window/LumoraEditor.h"
+#include "editor/window/LumoraTextView.h"
 #include "editor/window/ResizeCursors.h"
 #include "platform/app/Application.h"
 #include "platform/display/InputDefs.h"
@@ -12,6 +13,10 @@
 #include "platform/kernel/Time.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 // Sections: drawing, the mouse, selecting.
 
@@ -28,7 +33,35 @@ constexpr float kTagWidth = 75;
 constexpr float kTextInset = 5;
 constexpr bigtime_t kPollInterval = 30000;
 
+// Significant hexadecimal digits that still fit 32 bits.
+constexpr size_t kHexDigits = 8;
+
 } // namespace
+
+int32 ConvertToInt(const char* text)
+{
+    if (text == nullptr)
+        return 0;
+    if (std::strncmp(text, "0x", 2) != 0) {
+        const long value = std::strtol(text, nullptr, 10);
+        return int32(std::clamp<long>(value, std::numeric_limits<int32>::min(),
+                                      std::numeric_limits<int32>::max()));
+    }
+    for (const char* c = text; *c != '\0'; c++) {
+        if (!std::isxdigit(uint8(*c)) && *c != 'x' && *c != 'X')
+            return 0;
+    }
+    const char* digits = text + 2;
+    while (*digits == '0')
+        digits++;
+    size_t count = 0;
+    while (std::isxdigit(uint8(digits[count])))
+        count++;
+    // More digits than 32 bits hold would wrap around to some other ID.
+    if (count > kHexDigits)
+        return 0;
+    return int32(uint32(std::strtoul(std::string(digits, count).c_str(), nullptr, 16)));
+}
 
 LumoraSider::LumoraSider(BRect frame, LumoraDictionaryTable* table)
     : BView(frame, "Sider", B_FOLLOW_LEFT | B_FOLLOW_TOP_BOTTOM, B_WILL_DRAW), fTable(table)
@@ -147,6 +180,9 @@ bool LumoraSider::FindRow(BPoint where, int32 count, int32* row) const
 
 void LumoraSider::MouseDown(BPoint where)
 {
+    // An open editor is committed first: an ID it gives moves rows.
+    if (LumoraAppInterface* application = LumoraAppInterface::Get())
+        application->DestroyEditor();
     const int32 rows = TTableGeometry::IndexOf(fTable->Dimensions().y);
     int32 row = -1;
     const bool onEdge = FindRow(where, rows, &row);
@@ -161,9 +197,12 @@ void LumoraSider::MouseDown(BPoint where)
     }
     if (row < 0)
         return;
-    // FIXME: a click on the selected row's tag opens the in-place editor of its ID.
-    if (row != fSelectedRow)
+    if (row == fSelectedRow) {
+        if (LumoraTextView* editor = StartEdit(frame.top))
+            editor->MakeFocus(true);
+    } else {
         fTable->SetSelectedCell(BPoint(0, float(row)));
+    }
 }
 
 float LumoraSider::DoResize(float minimum, BPoint where)
@@ -216,4 +255,127 @@ void LumoraSider::SetSelectedRow(int32 row)
     Invalidate(BRect(bounds.left, after.top, bounds.right, after.bottom));
     const BPoint cell = fTable->GetSelectedCell();
     fTable->SetSelectedCell(BPoint(cell.x, float(row)));
+}
+
+// --- Editing an ID.
+
+LumoraTextView* LumoraSider::StartEdit(float top)
+{
+    font_height height;
+    GetFontHeight(&height);
+    const float fontHeight = height.ascent + height.descent + height.leading;
+    const float rowHeight = fTable->Height(fSelectedRow);
+    BRect frame(0, top, Frame().Width(), top + rowHeight);
+    frame.InsetBy(2, 2);
+    BRect textRect(0, 0, frame.Width(), frame.Height());
+    textRect.InsetBy(2, (rowHeight - fontHeight) * 0.5f + 1);
+    const std::string name = "Box" + std::to_string(fSelectedRow);
+    LumoraAppInterface* application = LumoraAppInterface::Get();
+    if (application != nullptr)
+        application->DestroyEditor();
+    auto* editor = new LumoraTextView(this, frame, name.c_str(), textRect,
+                                      B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+    editor->SetText(GetCurrentID().c_str());
+    AddChild(editor);
+    editor->SelectAll();
+    if (application != nullptr)
+        application->SetEditor(editor);
+    return editor;
+}
+
+bool LumoraSider::GoodID(LuDictionary* dictionary, int32 id, int32 row) const
+{
+    if (id == 0 || dictionary == nullptr)
+        return false;
+    const EntryList& entries = *dictionary->GetEntryList();
+    for (size_t r = 0; r < entries.size(); r++) {
+        if (int32(r) != row && entries[r]->GetID() == id)
+            return false;
+    }
+    return true;
+}
+
+bool LumoraSider::AcceptsText(const char* text, BPoint cell)
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    if (editor == nullptr || !editor->Lock())
+        return false;
+    const bool good = GoodID(FirstDictionary(), ConvertToInt(text), TTableGeometry::IndexOf(cell.y));
+    editor->Unlock();
+    return good;
+}
+
+void LumoraSider::SetText(const char* text, BPoint cell)
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    if (editor == nullptr || !editor->Lock())
+        return;
+    const int32 id = ConvertToInt(text);
+    const int32 row = TTableGeometry::IndexOf(cell.y);
+    DictionaryList* list = editor->GetDictionaries();
+    LuDictionary* first = list != nullptr ? list->FirstItem() : nullptr;
+    // A refused ID writes nothing; the editor that offered it stays open for another try.
+    if (first != nullptr && row >= 0 && row < int32(first->GetEntryList()->size()) &&
+        GoodID(first, id, row)) {
+        const LumoraEntry* renumbered = (*first->GetEntryList())[size_t(row)].get();
+        for (int32 d = 0; d < list->CountItems(); d++) {
+            LuDictionary* dictionary = list->ItemAt(d);
+            EntryList& entries = *dictionary->GetEntryList();
+            if (row < int32(entries.size()))
+                entries[size_t(row)]->SetID(id);
+            else
+                entries.push_back(std::make_unique<LumoraEntry>(id, std::string(), dictionary));
+            SortEntries(entries);
+        }
+        const EntryList& entries = *first->GetEntryList();
+        const auto moved = std::find_if(entries.begin(), entries.end(),
+                                        [&](const auto& entry) { return entry.get() == renumbered; });
+        // The selection follows the entry to where it now stands.
+        fSelectedRow = int32(moved - entries.begin());
+        const BPoint current = fTable->GetSelectedCell();
+        fTable->SetSelectedCell(BPoint(current.x, float(fSelectedRow)));
+        fTable->Reconcile();
+        Invalidate();
+    }
+    editor->Unlock();
+}
+
+const char* LumoraSider::GetText(BPoint cell)
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    if (editor == nullptr || !editor->Lock())
+        return nullptr;
+    const int32 row = TTableGeometry::IndexOf(cell.y);
+    LuDictionary* first = FirstDictionary();
+    const bool exists = first != nullptr && row >= 0 && row < int32(first->GetEntryList()->size());
+    if (exists)
+        fText = IdTextOf(row);
+    editor->Unlock();
+    return exists ? fText.c_str() : nullptr;
+}
+
+LumoraCellKey LumoraSider::KeyOf(BPoint, const char* text)
+{
+    // The entry is found again by the ID its text names, wherever sorting moved it.
+    return {1, ConvertToInt(text)};
+}
+
+bool LumoraSider::FindCell(const LumoraCellKey& key, BPoint* cell)
+{
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    if (key.group != 1 || editor == nullptr || !editor->Lock())
+        return false;
+    LuDictionary* first = FirstDictionary();
+    bool found = false;
+    if (first != nullptr) {
+        const EntryList& entries = *first->GetEntryList();
+        for (size_t r = 0; r < entries.size() && !found; r++) {
+            if (entries[r]->GetID() == key.item) {
+                *cell = BPoint(-1, float(r));
+                found = true;
+            }
+        }
+    }
+    editor->Unlock();
+    return found;
 }

@@ -1,17 +1,28 @@
 #pragma once
 
+#include "editor/window/LumoraStringUpdate.h"
 #include "platform/interface/View.h"
 
 #include <string>
 
 class LuDictionary;
 class LumoraDictionaryTable;
+class LumoraTextView;
+
+// The entry ID a typed text stands for: decimal as strtol reads it, saturated to 32 bits;
+// after "0x", hexadecimal of at most eight significant digits, as an unsigned 32-bit value
+// (a text of other characters than hex digits and x, "0x" alone or more digits give 0).
+int32 ConvertToInt(const char* text);
 
 // The strip left of the grid: the entry ID of every row, in decimal or hexadecimal as the
 // application says. A click selects a row; dragging the edge below a row resizes it. The
 // grid scrolls it vertically with its rows, so its y coordinates are the grid's. It keeps
 // no entries of its own: every draw reads the first document of its window afresh.
-class LumoraSider : public BView {
+//
+// A click on the selected row's tag opens the in-place editor of its ID; a new ID
+// renumbers the row's entry in every document and re-sorts them, and the selection follows
+// the entry.
+class LumoraSider : public BView, public LumoraStringUpdate {
 public:
     LumoraSider(BRect frame, LumoraDictionaryTable* table);
     ~LumoraSider() override;
@@ -36,6 +47,21 @@ public:
     // column.
     void SetSelectedRow(int32 row);
 
+    // Opens the editor of the selected row's ID over its tag, whose top is `top`, after
+    // closing any open one. The caller gives it the focus.
+    LumoraTextView* StartEdit(float top);
+    // Whether the ID may go to the entry of `row`: not 0 and no other row's.
+    bool GoodID(LuDictionary* dictionary, int32 id, int32 row) const;
+
+    // --- LumoraStringUpdate: cell (-1, r) is the ID of row r, keyed by the ID itself.
+    // Each takes the window's lock itself.
+    void SetText(const char* text, BPoint cell) override;
+    const char* GetText(BPoint cell) override;
+    BPoint CurrentCell() override { return BPoint(-1, float(fSelectedRow)); }
+    bool AcceptsText(const char* text, BPoint cell) override;
+    LumoraCellKey KeyOf(BPoint cell, const char* text) override;
+    bool FindCell(const LumoraCellKey& key, BPoint* cell) override;
+
 private:
     // The first document of the window, or null.
     LuDictionary* FirstDictionary() const;
@@ -43,4 +69,6 @@ private:
 
     LumoraDictionaryTable* fTable;
     int32 fSelectedRow = -1;
+    // What GetText returns points here.
+    std::string fText;
 };

@@ -158,6 +158,9 @@ status_t CopyOtherAttributes(const std::string& target, int descriptor,
             continue;
         std::vector<uint8> value;
         status = ReadAttribute(target, name.c_str(), &value);
+        // Removed since it was listed: there is nothing left to keep.
+        if (status == B_ENTRY_NOT_FOUND)
+            continue;
         if (status == B_OK &&
             fsetxattr(descriptor, name.c_str(), value.data(), value.size(), 0) != 0)
             status = StatusFromErrno(errno);

@@ -95,7 +95,7 @@ TEST(AtomicReplaceTest, ANewFileGetsTheUsualMode)
     EXPECT_EQ(tree.ReadFile("made"), Unsigned("new"));
 }
 
-TEST(AtomicReplaceTest, UserAttributesSurvive)
+TEST(AtomicReplaceTest, ExtendedAttributesSurvive)
 {
     TempTree tree;
     tree.WriteFile("file", "old");
@@ -104,10 +104,18 @@ TEST(AtomicReplaceTest, UserAttributesSurvive)
     ASSERT_EQ(setxattr(path.c_str(), "user.BEOS:TYPE", binary.data(), binary.size(), 0), 0);
     ASSERT_EQ(setxattr(path.c_str(), "user.other", "x", 1, 0), 0);
     ASSERT_EQ(setxattr(path.c_str(), "user.empty", "", 0, 0), 0);
+    // Attributes outside the user's namespace go along where the writer may set them.
+    const bool privileged = geteuid() == 0;
+    if (privileged) {
+        ASSERT_EQ(setxattr(path.c_str(), "trusted.lumora", "t", 1, 0), 0);
+    }
     ASSERT_EQ(ReplaceFileAtomically(path, Bytes("new")), B_OK);
     EXPECT_EQ(Attribute(path, "user.BEOS:TYPE"), binary);
     EXPECT_EQ(Attribute(path, "user.other"), "x");
     EXPECT_EQ(Attribute(path, "user.empty"), "");
+    if (privileged) {
+        EXPECT_EQ(Attribute(path, "trusted.lumora"), "t");
+    }
 }
 
 TEST(AtomicReplaceTest, ALinkStaysALinkAndItsTargetIsReplaced)

@@ -169,4 +169,19 @@ TEST_F(LumoraAppTest, NewMakesAnUntitledColumnWithTheRowsOfTheFirst)
     fEditor->Unlock();
 }
 
+TEST_F(LumoraAppTest, TheOpenPanelGoesWhenItsFilesArrive)
+{
+    Write("Deutsch", {1, 2});
+    Start();
+    EXPECT_EQ(fApplication->CountWindows(), 1);
+    fApplication->PostMessage(FourCC("OPEN"));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(fApplication->CountWindows(), 2) << "the panel is up";
+    Open({"Deutsch"});
+    EXPECT_EQ(fApplication->CountWindows(), 1);
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_EQ(fApplication->GetDictionaryList()->CountItems(), 2);
+    fEditor->Unlock();
+}
+
 } // namespace

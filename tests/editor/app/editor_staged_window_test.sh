@@ -3,16 +3,16 @@
 # starts it with two dictionaries, clicks a cell, a row tag and a column tag with xdotool
 # and checks the headers' highlight on the screen, relabels it with the language
 # broadcast, hands it a third dictionary by launching it again, and keeps a screenshot.
-# Usage (under dbus-run-session): editor_window_test.sh BUILD_TREE LUMORA_RC OUTPUT_FOLDER
+# Usage (under dbus-run-session): editor_staged_window_test.sh BUILD_TREE LUMORA_RC OUTPUT_FOLDER
 set -euo pipefail
 build=$1
 rc=$2
-out=$3/editor-window
+out=$3/editor-staged-window
 rm -rf "$out"
 mkdir -p "$out/home/.config" "$out/files"
 stage=$out/stage
-shot=$out/editor-window.png
-log=$out/editor-window.log
+shot=$out/editor-staged-window.png
+log=$out/editor-staged-window.log
 
 DESTDIR=$stage cmake --install "$build" --prefix /usr/local > "$out/install.log"
 editor=$stage/usr/local/bin/lumora-editor

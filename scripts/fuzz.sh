@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(resource_map_fuzzer resource_file_fuzzer message_unflatten_fuzzer)
+targets=(resource_map_fuzzer resource_file_fuzzer message_unflatten_fuzzer po_reader_fuzzer)
 build=${LUMORA_FUZZ_BUILD:-build/fuzz}
 
 cmake --preset fuzz -B "$build" >/dev/null
@@ -20,10 +20,12 @@ for target in "${targets[@]}"; do
     mkdir -p "$work/corpus" "$work/artifacts"
     cp tests/fuzz/corpus/* "$work/corpus/"
     log="$work/last-run.log"
+    dict=tests/fuzz/resources.dict
+    [ "$target" = po_reader_fuzzer ] && dict=tests/fuzz/po.dict
     echo "== $target for ${share}s"
     if ! TMPDIR="$work" "$build/tests/fuzz/$target" \
         -max_total_time="$share" -timeout=10 -print_final_stats=1 \
-        -dict=tests/fuzz/resources.dict -artifact_prefix="$work/artifacts/" \
+        -dict="$dict" -artifact_prefix="$work/artifacts/" \
         "$work/corpus" >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "== $target failed; the input is in $work/artifacts, the whole log in $log" >&2

@@ -17,7 +17,7 @@ bool PoExporter::AddHeader(const DictionaryTexts& dictionary, const IsoLanguageC
             fError = std::string(label) + " is not valid UTF-8";
             return false;
         }
-        if (text->find_first_of("\n\r") != std::string::npos) {
+        if (text->find('\n') != std::string::npos) {
             fError = std::string(label) + " holds a line break, which a PO header cannot carry";
             return false;
         }

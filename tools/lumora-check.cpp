@@ -166,12 +166,10 @@ int Run(int argc, char** argv)
         while (!SameFile(files[reference], options.reference))
             reference++;
     } else {
-        for (size_t i = 0; i < dictionaries.size(); i++) {
-            if (dictionaries[i].IsEnglish()) {
-                reference = i;
-                break;
-            }
-        }
+        std::vector<std::optional<int32>> codes;
+        for (const DictionaryTexts& dictionary : dictionaries)
+            codes.push_back(dictionary.code);
+        reference = TranslationCheck::ReferenceIndex(codes);
     }
 
     std::vector<Checked> results;

@@ -72,11 +72,6 @@ ResourceMap DictionaryTexts::ToResources() const
     return map;
 }
 
-bool DictionaryTexts::IsEnglish() const
-{
-    return code == DictionaryFormat::kDefaultLanguageToken;
-}
-
 const std::string* DictionaryTexts::Find(int32 id) const
 {
     auto found = entries.find(id);

@@ -20,7 +20,6 @@ public:
     // out and the maximum entry length computed afresh.
     ResourceMap ToResources() const;
 
-    bool IsEnglish() const;
     const std::string* Find(int32 id) const;
     // The byte length of the longest stored entry, as a writer records it.
     int32 LongestEntry() const;

@@ -154,6 +154,15 @@ std::vector<Finding> TranslationCheck::CheckDictionary(const DictionaryTexts& re
     return findings;
 }
 
+size_t TranslationCheck::ReferenceIndex(const std::vector<std::optional<int32>>& codes)
+{
+    for (size_t i = 0; i < codes.size(); i++) {
+        if (codes[i] == DictionaryFormat::kDefaultLanguageToken)
+            return i;
+    }
+    return 0;
+}
+
 const char* TranslationCheck::SeverityName(Severity severity)
 {
     return severity == Severity::Error ? "error" : "warning";

@@ -44,6 +44,10 @@ public:
     static std::vector<Finding> CheckDictionary(const DictionaryTexts& reference,
                                                 const DictionaryTexts& dictionary);
 
+    // Which of a program's dictionaries, given by their language codes, the others are
+    // checked against: the first English one, else the first.
+    static size_t ReferenceIndex(const std::vector<std::optional<int32>>& codes);
+
     static const char* SeverityName(Severity severity);
     static const char* RuleName(Rule rule);
 };

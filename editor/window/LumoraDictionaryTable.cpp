@@ -10,6 +10,7 @@
 #include "platform/interface/ScrollBar.h"
 #include "platform/interface/ScrollView.h"
 #include "platform/interface/Window.h"
+#include "platform/interface/Beep.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +19,10 @@ namespace {
 
 // The thickness of a scroll bar, which the visible part of the grid loses.
 constexpr float kBarThickness = 14;
+// The legs of the triangle that marks a cell with a problem, in its top right corner.
+constexpr int32 kMarkSize = 6;
+constexpr rgb_color kErrorMark = {210, 30, 30, 255};
+constexpr rgb_color kWarningMark = {235, 160, 0, 255};
 
 } // namespace
 
@@ -59,6 +64,55 @@ void LumoraDictionaryTable::AdjustScroller()
            fDefaultRowHeight);
     adjust(fScrollView->ScrollBar(B_HORIZONTAL), Width(), frame.Width(), bounds.Width(),
            fDefaultColumnWidth);
+}
+
+void LumoraDictionaryTable::Draw(BRect update)
+{
+    TTableView::Draw(update);
+    const DictionaryList* list = Dictionaries();
+    if (list == nullptr)
+        return;
+    const CellProblems problems(list);
+    const BPoint dimensions = Dimensions();
+    const TTableGeometry::IndexRange columns =
+        Geometry().ColumnsIn(update.left, update.right, TTableGeometry::IndexOf(dimensions.x));
+    const TTableGeometry::IndexRange rows =
+        Geometry().RowsIn(update.top, update.bottom, TTableGeometry::IndexOf(dimensions.y));
+    for (int32 c = columns.first; c <= columns.last; c++) {
+        for (int32 r = rows.first; r <= rows.last; r++) {
+            const BRect frame = ItemFrame(c, r);
+            if (frame.Intersects(update))
+                DrawMark(problems.MarkAt(c, r), frame);
+        }
+    }
+}
+
+void LumoraDictionaryTable::DrawMark(CellProblems::Mark mark, BRect frame)
+{
+    if (mark == CellProblems::Mark::None || frame.Width() <= kMarkSize + 1 ||
+        frame.Height() <= kMarkSize + 1)
+        return;
+    const rgb_color high = HighColor();
+    SetHighColor(mark == CellProblems::Mark::Error ? kErrorMark : kWarningMark);
+    // Inside the cell's grid lines: the right edge and the top edge are the cell's frame.
+    for (int32 k = 0; k < kMarkSize; k++) {
+        const float y = frame.top + 1 + float(k);
+        StrokeLine(BPoint(frame.right - float(kMarkSize - k), y), BPoint(frame.right - 1, y));
+    }
+    SetHighColor(high);
+}
+
+void LumoraDictionaryTable::SelectNext(CellProblems::Walk walk)
+{
+    const DictionaryList* list = Dictionaries();
+    if (list == nullptr)
+        return;
+    const BPoint next = CellProblems(list).Next(walk, fCurrentCell);
+    if (next.x < 0) {
+        beep();
+        return;
+    }
+    SetSelectedCell(next);
 }
 
 void LumoraDictionaryTable::MouseDown(BPoint where)

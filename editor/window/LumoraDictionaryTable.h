@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/window/CellProblems.h"
 #include "editor/window/LumoraStringUpdate.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "widgets/table/TTableView.h"
@@ -23,6 +24,8 @@ public:
     LumoraDictionaryTable(BRect frame, int32 columns, int32 rows);
     ~LumoraDictionaryTable() override;
 
+    // The cells, each with the mark of its gravest translation problem in its corner.
+    void Draw(BRect update) override;
     void MouseDown(BPoint where) override;
     void KeyDown(const char* bytes, int32 numBytes) override;
     void FrameResized(float width, float height) override;
@@ -44,6 +47,9 @@ public:
     void UpdateSider(int32 row);
     // Copies every entry's text into its cell and redraws the grid.
     void Reconcile();
+    // Makes the next cell with a problem, or the next untranslated one, current (see
+    // CellProblems::Next); beeps when there is none.
+    void SelectNext(CellProblems::Walk walk);
 
     // Opens the in-place editor over the cell, after closing any open one.
     void DoEdit(int32 column, int32 row);
@@ -61,6 +67,7 @@ private:
     DictionaryList* Dictionaries() const;
     // The entry of the cell, or null; call with the window locked.
     LumoraEntry* EntryAt(BPoint cell, LuDictionary** dictionary = nullptr) const;
+    void DrawMark(CellProblems::Mark mark, BRect frame);
     // The row a page walk from `row` reaches, or -1 without a scroll view.
     int32 PageWalk(int32 row, bool down) const;
 

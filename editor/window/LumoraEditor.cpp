@@ -64,6 +64,8 @@ constexpr MenuItemSpec kEditItems[] = {
     {33, EditorCommand::kNewEntry, 'K'},
     {34, EditorCommand::kDeleteEntry, 'D'},
     {int32(0x80020014), EditorCommand::kFind, 'F'},
+    {70, LumoraEditor::kNextProblem, 'E'},
+    {71, LumoraEditor::kNextUntranslated, 'U'},
     {0, 0, 0},
     {int32(0x80020013), EditorCommand::kPreferences, 0},
 };
@@ -162,7 +164,9 @@ float LumoraEditor::SetupMenus(VuBackdrop* backdrop)
             }
             auto* added = new BMenuItem(kPlaceholderLabel, new BMessage(item.command),
                                         item.shortcut, 0);
-            added->SetTarget(be_app);
+            // The walks move the grid's current cell: the window does them itself.
+            const bool walks = item.command == kNextProblem || item.command == kNextUntranslated;
+            added->SetTarget(walks ? static_cast<BHandler*>(this) : be_app);
             menu->AddItem(added);
             switch (item.command) {
             case EditorCommand::kUndo:
@@ -249,6 +253,12 @@ void LumoraEditor::MessageReceived(BMessage* message)
         break;
     case kColumnSelected:
         ColumnSelectionChanged();
+        break;
+    case kNextProblem:
+        fTable->SelectNext(CellProblems::Walk::Problem);
+        break;
+    case kNextUntranslated:
+        fTable->SelectNext(CellProblems::Walk::Untranslated);
         break;
     default:
         BWindow::MessageReceived(message);

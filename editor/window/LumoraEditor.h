@@ -27,6 +27,10 @@ public:
     static constexpr uint32 kFontSize = FourCC("FSIZ");
     static constexpr uint32 kFontFamily = FourCC("FTCH");
     static constexpr uint32 kColumnSelected = FourCC("LUSC");
+    // Move the grid's current cell to the next one with a translation problem, or to the
+    // next untranslated one.
+    static constexpr uint32 kNextProblem = FourCC("NXPR");
+    static constexpr uint32 kNextUntranslated = FourCC("NXUT");
 
     // Builds the window hidden, every text "temp" until UpdateLanguage.
     LumoraEditor(DictionaryList* dictionaries, LumoraDictionary* ownDictionary);

@@ -122,6 +122,8 @@ const std::vector<Entry> kEditorEntries = {
     {67, nullptr},
     {68, nullptr},
     {69, "Author:"},
+    {70, "Next Problem"},
+    {71, "Next Untranslated"},
 };
 
 

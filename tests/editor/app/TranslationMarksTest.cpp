@@ -1,0 +1,129 @@
+// The translators' marks in the editor's grid and the walks to the next problem: the editor
+// program in this process on the headless screen, over real dictionary files.
+
+#include "editor/app/LumoraEntry.h"
+#include "platform/display/InputDefs.h"
+#include "tests/editor/app/EditorAppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr rgb_color kErrorMark = {210, 30, 30, 255};
+constexpr rgb_color kWarningMark = {235, 160, 0, 255};
+
+class TranslationMarksTest : public EditorAppFixture {
+protected:
+    void WriteTexts(const std::string& name, int32 code,
+                    std::vector<std::pair<int32, std::string>> entries)
+    {
+        TestDictionary dictionary;
+        dictionary.name = name;
+        dictionary.code = code;
+        dictionary.entries = std::move(entries);
+        WriteDictionaryFile(fTree.Path(name), dictionary);
+    }
+
+    // The German column against the English one: an error, an untranslated entry, and two
+    // clean ones.
+    void StartWithTranslation()
+    {
+        WriteTexts("German", 0x64657500, {{1, "%d öffnen"}, {3, "Schließen"}, {4, "Zeile"}});
+        WriteTexts("English", 0x656E6700, {{1, "Open %s"}, {2, "Quit"}, {3, "Close"}, {4, "Line"}});
+        Start({"German", "English"});
+    }
+
+    // The pixel in the top right corner of a cell, where its mark goes.
+    rgb_color Corner(int32 column, int32 row)
+    {
+        fEditor->Lock();
+        const BRect frame = fTable->ItemFrame(column, row);
+        fEditor->Unlock();
+        return fHarness.ColorAt(fTable, BPoint(frame.right - 2, frame.top + 1));
+    }
+
+    BPoint Current()
+    {
+        fEditor->Lock();
+        const BPoint cell = fTable->GetSelectedCell();
+        fEditor->Unlock();
+        return cell;
+    }
+
+    void SetText(int32 column, int32 row, const char* text)
+    {
+        fEditor->Lock();
+        LuDictionary* document = fEditor->GetDictionaries()->ItemAt(column);
+        (*document->GetEntryList())[size_t(row)]->SetText(text);
+        fTable->Reconcile();
+        fEditor->Unlock();
+        fHarness.WaitUntilIdle();
+    }
+
+    void Press(const char* key)
+    {
+        fHarness.PressKey(key, B_COMMAND_KEY);
+        fHarness.WaitUntilIdle();
+    }
+
+};
+
+TEST_F(TranslationMarksTest, ProblemsAreMarkedInTheirCellsUntilMended)
+{
+    StartWithTranslation();
+    // The English column is the reference although it stands second.
+    EXPECT_EQ(Corner(0, 0), kErrorMark);
+    EXPECT_EQ(Corner(0, 1), kWarningMark);
+    const rgb_color clean = Corner(0, 2);
+    EXPECT_NE(clean, kErrorMark);
+    EXPECT_NE(clean, kWarningMark);
+    for (int32 row = 0; row < 4; row++)
+        EXPECT_EQ(Corner(1, row), clean) << row;
+
+    // The current cell's heavy frame runs where the mark was: only the mark is gone.
+    SetText(0, 0, "%s öffnen");
+    EXPECT_NE(Corner(0, 0), kErrorMark);
+    EXPECT_NE(Corner(0, 0), kWarningMark);
+    SetText(0, 1, "Beenden");
+    EXPECT_EQ(Corner(0, 1), clean);
+    // A mend that breaks another rule changes the mark's colour at once.
+    SetText(0, 3, "Zeile\\n");
+    EXPECT_EQ(Corner(0, 3), kWarningMark);
+    SetText(0, 3, "Zeile %n");
+    EXPECT_EQ(Corner(0, 3), kErrorMark);
+}
+
+TEST_F(TranslationMarksTest, WalksMoveOnFromTheCurrentCellAndWrap)
+{
+    StartWithTranslation();
+    fEditor->Lock();
+    fTable->SetSelectedCell(BPoint(1, 0));
+    fEditor->Unlock();
+    fHarness.WaitUntilIdle();
+
+    // Down each column and on to the next, round to the start.
+    Press("e");
+    EXPECT_EQ(Current(), BPoint(0, 0));
+    Press("e");
+    EXPECT_EQ(Current(), BPoint(0, 1));
+    Press("e");
+    EXPECT_EQ(Current(), BPoint(0, 0));
+    // The untranslated walk passes the error by.
+    Press("u");
+    EXPECT_EQ(Current(), BPoint(0, 1));
+    Press("u");
+    EXPECT_EQ(Current(), BPoint(0, 1));
+
+    // With every problem mended the current cell stays where it is.
+    SetText(0, 0, "%s öffnen");
+    SetText(0, 1, "Beenden");
+    Press("e");
+    EXPECT_EQ(Current(), BPoint(0, 1));
+    Press("u");
+    EXPECT_EQ(Current(), BPoint(0, 1));
+}
+
+} // namespace

@@ -45,6 +45,13 @@ protected:
         return fHarness.ColorAt(fTable, BPoint(frame.right - 2, frame.top + 1));
     }
 
+    // The cell's corner shows the cell's own colour, whichever the selection gives it.
+    bool Marked(int32 column, int32 row)
+    {
+        const rgb_color corner = Corner(column, row);
+        return corner == kErrorMark || corner == kWarningMark;
+    }
+
     BPoint Current()
     {
         fEditor->Lock();
@@ -77,18 +84,14 @@ TEST_F(TranslationMarksTest, ProblemsAreMarkedInTheirCellsUntilMended)
     // The English column is the reference although it stands second.
     EXPECT_EQ(Corner(0, 0), kErrorMark);
     EXPECT_EQ(Corner(0, 1), kWarningMark);
-    const rgb_color clean = Corner(0, 2);
-    EXPECT_NE(clean, kErrorMark);
-    EXPECT_NE(clean, kWarningMark);
+    EXPECT_FALSE(Marked(0, 2));
     for (int32 row = 0; row < 4; row++)
-        EXPECT_EQ(Corner(1, row), clean) << row;
+        EXPECT_FALSE(Marked(1, row)) << row;
 
-    // The current cell's heavy frame runs where the mark was: only the mark is gone.
     SetText(0, 0, "%s öffnen");
-    EXPECT_NE(Corner(0, 0), kErrorMark);
-    EXPECT_NE(Corner(0, 0), kWarningMark);
+    EXPECT_FALSE(Marked(0, 0));
     SetText(0, 1, "Beenden");
-    EXPECT_EQ(Corner(0, 1), clean);
+    EXPECT_FALSE(Marked(0, 1));
     // A mend that breaks another rule changes the mark's colour at once.
     SetText(0, 3, "Zeile\\n");
     EXPECT_EQ(Corner(0, 3), kWarningMark);

@@ -286,3 +286,321 @@ TEST_F(LumoraAppEditingTest, CommandsOnDocumentsCommitTheOpenEditorFirst)
         fHarness.StopApplication();
     }
 }
+
+// --- Editing in the grid and the headers, with the mouse and keys.
+
+namespace {
+
+class InPlaceEditingTest : public LumoraAppEditingTest
+{
+protected:
+    BPoint CellCenter(int32 column, int32 row)
+    {
+        EXPECT_TRUE(fEditor->Lock());
+        const BRect frame = fTable->ItemFrame(column, row);
+        fEditor->Unlock();
+        return BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    }
+
+    void ClickCell(int32 column, int32 row)
+    {
+        fHarness.Click(fTable, CellCenter(column, row));
+        fHarness.WaitUntilIdle();
+    }
+
+    LuDictionary* Document(int32 column) { return fApplication->GetDictionaryList()->ItemAt(column); }
+
+    std::string TextOf(int32 column, int32 id)
+    {
+        EXPECT_TRUE(fEditor->Lock());
+        std::string text = "(none)";
+        for (const auto& entry : *Document(column)->GetEntryList()) {
+            if (entry->GetID() == id)
+                text = entry->Text() != nullptr ? entry->Text() : "";
+        }
+        fEditor->Unlock();
+        return text;
+    }
+
+    int32 UndoSteps()
+    {
+        EXPECT_TRUE(fEditor->Lock());
+        const int32 count = fApplication->GetUndoStack().CountItems();
+        fEditor->Unlock();
+        return count;
+    }
+
+    LumoraTextView* OpenEditorView(const char* name)
+    {
+        EXPECT_TRUE(fEditor->Lock());
+        auto* editor = dynamic_cast<LumoraTextView*>(fEditor->FindView(name));
+        fEditor->Unlock();
+        return editor;
+    }
+
+    std::pair<int32, int32> Selection(LumoraTextView* editor)
+    {
+        int32 start = -1, end = -1;
+        EXPECT_TRUE(fEditor->Lock());
+        editor->GetSelection(&start, &end);
+        fEditor->Unlock();
+        return {start, end};
+    }
+};
+
+} // namespace
+
+// Typing "abc" over "Deutsch 5" and pressing Enter writes the entry and records two steps:
+// the first undo leaves "abc", the second restores the text.
+TEST_F(InPlaceEditingTest, ASecondClickOpensTheEditorAndEnterCommitsTheTypedText)
+{
+    Write("Deutsch", {1, 5, 9});
+    Start({"Deutsch"});
+    ClickCell(0, 1);
+    EXPECT_EQ(OpenEditorView("Box1"), nullptr) << "the first click only selects";
+    ClickCell(0, 1);
+    LumoraTextView* editor = OpenEditorView("Box1");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Selection(editor), std::make_pair(0, 9));
+
+    fHarness.Type("abc");
+    fHarness.PressKey(B_ENTER);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(OpenEditorView("Box1"), nullptr);
+    EXPECT_EQ(TextOf(0, 5), "abc");
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_TRUE(Document(0)->IsDirty());
+    EXPECT_STREQ(fTable->ItemAt(0, 1)->Text(), "abc");
+    EXPECT_TRUE(EditMenu()->ItemAt(0)->IsEnabled());
+    fEditor->Unlock();
+    EXPECT_EQ(UndoSteps(), 2);
+
+    Post(EditorCommand::kUndo);
+    EXPECT_EQ(TextOf(0, 5), "abc");
+    Post(EditorCommand::kUndo);
+    EXPECT_EQ(TextOf(0, 5), "Deutsch 5");
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_STREQ(fTable->ItemAt(0, 1)->Text(), "Deutsch 5");
+    EXPECT_FALSE(EditMenu()->ItemAt(0)->IsEnabled());
+    fEditor->Unlock();
+    Post(EditorCommand::kRedo);
+    Post(EditorCommand::kRedo);
+    EXPECT_EQ(TextOf(0, 5), "abc");
+}
+
+TEST_F(InPlaceEditingTest, OpeningAndLeavingWithoutTypingLeavesTheDocumentClean)
+{
+    Write("Deutsch", {1, 5, 9});
+    Start({"Deutsch"});
+    ClickCell(0, 1);
+    ClickCell(0, 1);
+    ASSERT_NE(OpenEditorView("Box1"), nullptr);
+    ClickCell(0, 2);
+    fHarness.PressKey(B_ENTER); // Enter on the grid opens the editor over the current cell
+    fHarness.WaitUntilIdle();
+    ASSERT_NE(OpenEditorView("Box2"), nullptr);
+    fHarness.PressKey(B_TAB);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(OpenEditorView("Box2"), nullptr);
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_FALSE(Document(0)->IsDirty());
+    fEditor->Unlock();
+    EXPECT_EQ(UndoSteps(), 0);
+}
+
+// The step finds the entry by its document and ID: rows opened above it, or the document
+// moving to another column, do not send the undo to another entry.
+TEST_F(InPlaceEditingTest, UndoAfterAnOpenAddedRowsAboveRestoresTheSameEntry)
+{
+    Write("Deutsch", {1, 5, 9});
+    Write("Francais", {2, 3});
+    Start({"Deutsch"});
+    ClickCell(0, 2);
+    ClickCell(0, 2);
+    fHarness.Type("neun");
+    fHarness.PressKey(B_ENTER);
+    fHarness.WaitUntilIdle();
+    ASSERT_EQ(TextOf(0, 9), "neun");
+    Open({"Francais"});
+    ASSERT_TRUE(fEditor->Lock());
+    ASSERT_EQ(IdsOf(Document(0)), (std::vector<int32>{1, 2, 3, 5, 9}));
+    fEditor->Unlock();
+
+    Post(EditorCommand::kUndo);
+    Post(EditorCommand::kUndo);
+    EXPECT_EQ(TextOf(0, 9), "Deutsch 9");
+    EXPECT_EQ(TextOf(0, 3), "");
+    EXPECT_EQ(TextOf(1, 9), "");
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_STREQ(fTable->ItemAt(0, 4)->Text(), "Deutsch 9");
+    fEditor->Unlock();
+}
+
+TEST_F(InPlaceEditingTest, UndoOfAnEntryDeletedSincePassesItOver)
+{
+    Write("Deutsch", {1, 5, 9});
+    Start({"Deutsch"});
+    ClickCell(0, 0);
+    ClickCell(0, 0);
+    fHarness.Type("eins");
+    fHarness.PressKey(B_ENTER);
+    ClickCell(0, 2);
+    ClickCell(0, 2);
+    fHarness.Type("neun");
+    fHarness.PressKey(B_ENTER);
+    fHarness.WaitUntilIdle();
+    Post(EditorCommand::kDeleteEntry); // row 2, entry 9
+    Post(EditorCommand::kUndo);
+    Post(EditorCommand::kUndo);
+    EXPECT_EQ(TextOf(0, 1), "Deutsch 1");
+    EXPECT_EQ(TextOf(0, 5), "Deutsch 5");
+    EXPECT_EQ(TextOf(0, 9), "(none)");
+}
+
+TEST_F(InPlaceEditingTest, WritingARowTheDocumentLacksWritesNothing)
+{
+    Write("Deutsch", {1, 5, 9});
+    Start({"Deutsch"});
+    ASSERT_TRUE(fEditor->Lock());
+    fTable->SetText("abc", BPoint(0, 7));
+    EXPECT_EQ(IdsOf(Document(0)), (std::vector<int32>{1, 5, 9}));
+    EXPECT_FALSE(Document(0)->IsDirty());
+    EXPECT_EQ(fTable->GetText(BPoint(0, 7)), nullptr);
+    fEditor->Unlock();
+}
+
+// Enter posts 'DEDT'; a click at once closes the editor itself and may open the next one
+// before the message arrives. Nothing is closed twice (the sanitizer runs watch).
+TEST_F(InPlaceEditingTest, EnterFollowedAtOnceByAClickClosesTheEditorOnce)
+{
+    Write("Deutsch", {1, 5, 9});
+    Start({"Deutsch"});
+    ClickCell(0, 1);
+    ClickCell(0, 1);
+    fHarness.Type("abc");
+    const BPoint target = CellCenter(0, 1);
+    fHarness.PressKey(B_ENTER);
+    fHarness.Click(fTable, target);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(TextOf(0, 5), "abc");
+    fHarness.Type("xyz");
+    fHarness.WaitUntilIdle();
+    fApplication->DestroyEditor();
+    // Whether the click came before the 'DEDT' or after, the last editor either took the
+    // typing or there was none to take it.
+    const std::string last = TextOf(0, 5);
+    EXPECT_TRUE(last == "abc" || last == "xyz") << last;
+}
+
+// The name, ID and author of a column are three cells of it: an undo of one never
+// reaches another, whichever editor was opened since.
+TEST_F(InPlaceEditingTest, TheColumnHeaderEditsNameIdAndAuthorAndUndoKeepsThemApart)
+{
+    Write("Deutsch", {1, 5});
+    Start({"Deutsch"});
+    BView* header = fHarness.FindView(fEditor, "Header");
+    ASSERT_NE(header, nullptr);
+    const float x = CellCenter(0, 0).x;
+    auto edit = [&](float y, const char* name, const char* typed) {
+        fHarness.Click(header, BPoint(x, y));
+        fHarness.WaitUntilIdle();
+        LumoraTextView* editor = OpenEditorView(name);
+        ASSERT_NE(editor, nullptr) << name;
+        fHarness.Type(typed);
+        fHarness.PressKey(B_ENTER);
+        fHarness.WaitUntilIdle();
+    };
+    edit(30, "0Name", "Deutsch (Schweiz)");
+    edit(50, "0ID", "gsw");
+    edit(80, "0Name", "Urs");
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_STREQ(Document(0)->GetName(), "Deutsch (Schweiz)");
+    EXPECT_EQ(Document(0)->GetID(), 0x67737700);
+    EXPECT_STREQ(Document(0)->GetAuthor(), "Urs");
+    fEditor->Unlock();
+
+    Post(EditorCommand::kUndo);
+    Post(EditorCommand::kUndo);
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_STREQ(Document(0)->GetAuthor(), "");
+    EXPECT_STREQ(Document(0)->GetName(), "Deutsch (Schweiz)");
+    fEditor->Unlock();
+    for (int32 i = 0; i < 4; i++)
+        Post(EditorCommand::kUndo);
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_EQ(Document(0)->GetID(), 0x64657500);
+    EXPECT_STREQ(Document(0)->GetName(), "Deutsch");
+    EXPECT_STREQ(Document(0)->GetAuthor(), "");
+    fEditor->Unlock();
+}
+
+// A language ID with a zero first byte shows as "": leaving its editor untouched must not
+// write "" back, which would make the ID 0.
+TEST_F(InPlaceEditingTest, LeavingALanguageIdEditorUntouchedKeepsTheId)
+{
+    TestDictionary odd;
+    odd.name = "Odd";
+    odd.code = 0x00656E67;
+    odd.Entry(1, "one");
+    WriteDictionaryFile(fTree.Path("Odd"), odd);
+    Start({"Odd"});
+    BView* header = fHarness.FindView(fEditor, "Header");
+    fHarness.Click(header, BPoint(CellCenter(0, 0).x, 50));
+    fHarness.WaitUntilIdle();
+    ASSERT_NE(OpenEditorView("0ID"), nullptr);
+    fHarness.PressKey(B_ENTER);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_EQ(Document(0)->GetID(), 0x00656E67);
+    EXPECT_FALSE(Document(0)->IsDirty());
+    fEditor->Unlock();
+    EXPECT_EQ(UndoSteps(), 0);
+}
+
+// A used ID is refused before anything is written: the editor stays open with the text
+// selected. A new ID renumbers the entry in every document, the rows re-sort and the
+// selection follows the entry; undo finds it again by its new ID.
+TEST_F(InPlaceEditingTest, TheRowHeaderRefusesAUsedIdAndRenumbersAcrossDocuments)
+{
+    Write("Deutsch", {1, 5, 9});
+    Write("Francais", {1, 5, 9});
+    Start({"Deutsch", "Francais"});
+    BView* sider = fHarness.FindView(fEditor, "Sider");
+    ASSERT_NE(sider, nullptr);
+    // Row 0 is selected from the start: a click on its tag edits its ID.
+    fHarness.Click(sider, BPoint(30, CellCenter(0, 0).y));
+    fHarness.WaitUntilIdle();
+    LumoraTextView* editor = OpenEditorView("Box0");
+    ASSERT_NE(editor, nullptr);
+
+    fHarness.Type("9");
+    fHarness.PressKey(B_ENTER);
+    fHarness.WaitUntilIdle();
+    ASSERT_EQ(OpenEditorView("Box0"), editor) << "refused: still open";
+    EXPECT_EQ(Selection(editor), std::make_pair(0, 1));
+    EXPECT_EQ(UndoSteps(), 0);
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_EQ(IdsOf(Document(0)), (std::vector<int32>{1, 5, 9}));
+    EXPECT_FALSE(Document(0)->IsDirty());
+    fEditor->Unlock();
+
+    fHarness.Type("0x1a");
+    fHarness.PressKey(B_ENTER);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(OpenEditorView("Box0"), nullptr);
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_EQ(IdsOf(Document(0)), (std::vector<int32>{5, 9, 26}));
+    EXPECT_EQ(IdsOf(Document(1)), (std::vector<int32>{5, 9, 26}));
+    EXPECT_STREQ((*Document(1)->GetEntryList())[2]->Text(), "Francais 1");
+    EXPECT_STREQ(fTable->ItemAt(1, 2)->Text(), "Francais 1");
+    EXPECT_EQ(fTable->GetSelectedCell().y, 2) << "the selection follows the entry";
+    EXPECT_TRUE(Document(1)->IsDirty());
+    fEditor->Unlock();
+
+    Post(EditorCommand::kUndo);
+    Post(EditorCommand::kUndo);
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_EQ(IdsOf(Document(1)), (std::vector<int32>{1, 5, 9}));
+    EXPECT_STREQ(fTable->ItemAt(1, 0)->Text(), "Francais 1");
+    fEditor->Unlock();
+}

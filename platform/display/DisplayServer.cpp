@@ -17,7 +17,9 @@
 namespace {
 
 std::mutex sServerMutex;
-std::unique_ptr<DisplayServer> sServer;
+// Never destroyed: window threads may still draw while the process runs its exit
+// handlers.
+std::shared_ptr<DisplayServer>& sServer = *new std::shared_ptr<DisplayServer>;
 
 // Two clicks count as one double click when they are this close in time and space.
 constexpr bigtime_t kDoubleClickTime = 500000;
@@ -48,14 +50,19 @@ void AddPoint(BMessage& message, const char* name, float x, float y)
 
 DisplayServer& DisplayServer::Default()
 {
+    return *Shared();
+}
+
+std::shared_ptr<DisplayServer> DisplayServer::Shared()
+{
     {
         std::lock_guard lock(sServerMutex);
         if (sServer)
-            return *sServer;
+            return sServer;
     }
     Start();
     std::lock_guard lock(sServerMutex);
-    return *sServer;
+    return sServer;
 }
 
 bool DisplayServer::Start(DisplayKind kind, int32 screenWidth, int32 screenHeight)
@@ -82,7 +89,7 @@ bool DisplayServer::Start(DisplayKind kind, int32 screenWidth, int32 screenHeigh
     }
 
     for (const DisplayBackend* backend : {wanted, &kHeadlessBackend}) {
-        std::unique_ptr<DisplayServer> server(new DisplayServer(backend));
+        std::shared_ptr<DisplayServer> server(new DisplayServer(backend));
         std::promise<bool> opened;
         std::future<bool> result = opened.get_future();
         server->fThread = std::thread(&DisplayServer::ThreadMain, server.get(), screenWidth,
@@ -99,7 +106,7 @@ bool DisplayServer::Start(DisplayKind kind, int32 screenWidth, int32 screenHeigh
 
 void DisplayServer::Stop()
 {
-    std::unique_ptr<DisplayServer> server;
+    std::shared_ptr<DisplayServer> server;
     {
         std::lock_guard lock(sServerMutex);
         server = std::move(sServer);

@@ -106,6 +106,10 @@ class DisplayServer
 public:
     // The running server, started on first use with the backend chosen by Start's rules.
     static DisplayServer& Default();
+    // The same, for keeping: the server runs on, even past Stop, until every holder has
+    // let it go. Each window holds its server, so no window thread reaches a destroyed
+    // one.
+    static std::shared_ptr<DisplayServer> Shared();
     // Chooses the backend before anything else uses the display. Automatic: the
     // environment variable LUMORA_DISPLAY ("headless" or "sdl") when set, else SDL when
     // DISPLAY or WAYLAND_DISPLAY is set and SDL opens, else headless. The headless
@@ -113,7 +117,10 @@ public:
     // False when a server already runs with another backend.
     static bool Start(DisplayKind kind = DisplayKind::Automatic, int32 screenWidth = 1024,
                       int32 screenHeight = 768);
-    // Closes every window and the connection; the next Default() starts afresh.
+    // Lets go of the running server, which closes its windows and the connection once its
+    // last holder lets go too; the next Default() starts afresh. Without a Stop the
+    // server lives until the process ends, so threads still running at exit reach a live
+    // one.
     static void Stop();
 
     const char* BackendName() const { return fBackend->name; }

@@ -549,7 +549,8 @@ BView* BView::ViewAt(BPoint windowPoint)
 
 namespace {
 
-struct DrawingState {
+struct DrawingState
+{
     rgb_color high, low;
     drawing_mode mode;
     float penSize;
@@ -576,8 +577,8 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool)
         fWindow->fTopView->CollectTree(views);
         std::vector<DrawingState> states;
         for (BView* view : views)
-            states.push_back({view->fHighColor, view->fLowColor, view->fDrawingMode,
-                              view->fPenSize, view->fPen, view->fFont});
+            states.push_back({view->fHighColor, view->fLowColor, view->fDrawingMode, view->fPenSize,
+                              view->fPen, view->fFont});
         if (fTracking)
             HideTracking();
         fWindow->UpdateIfNeeded();
@@ -595,7 +596,7 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool)
             view->fFont = states[i].font;
         }
     }
-    PointerState pointer = DisplayServer::Default().Pointer();
+    PointerState pointer = Pointer();
     BPoint where = ConvertFromScreen(BPoint(pointer.x, pointer.y));
     if (fTracking)
         MoveTracking(where);
@@ -607,11 +608,16 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool)
         *buttons = pointer.buttons;
 }
 
+PointerState BView::Pointer() const
+{
+    return fWindow != nullptr ? fWindow->fDisplay->Pointer() : DisplayServer::Default().Pointer();
+}
+
 void BView::BeginRectTracking(BRect rect, uint32 how)
 {
     if (fTracking)
         EndRectTracking();
-    PointerState pointer = DisplayServer::Default().Pointer();
+    PointerState pointer = Pointer();
     fTracking = true;
     fTrackingMode = how;
     fTrackingStartRect = rect;

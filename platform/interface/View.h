@@ -16,6 +16,7 @@ class BMessage;
 class BScrollView;
 class BWindow;
 class DisplaySurface;
+struct PointerState;
 
 // A rectangle of a window that draws itself and takes input, with child views inside it.
 //
@@ -30,7 +31,8 @@ class DisplaySurface;
 //
 // Sections: construction and the tree, geometry, hooks, colours and state, drawing,
 // clipping, input and focus.
-class BView : public BHandler {
+class BView : public BHandler
+{
 public:
     BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
     // Deletes the children. Remove a view from its parent before deleting it.
@@ -196,6 +198,8 @@ private:
     void ApplyParentResize(float dx, float dy);
     void SetFrame(BRect frame);
     BPoint WindowOffset() const;
+    // The pointer on the screen of the view's window.
+    PointerState Pointer() const;
     // The window pixels the view covers, within every ancestor and without its visible
     // children (unless B_DRAW_ON_CHILDREN).
     BRegion VisibleRegion() const;

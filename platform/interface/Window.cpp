@@ -73,7 +73,7 @@ const bool sHooksInstalled = InstallInterfaceHooks();
 
 BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32)
     : BLooper(title), fFrame(frame), fTitle(title != nullptr ? title : ""), fType(type),
-      fFlags(flags)
+      fFlags(flags), fDisplay(DisplayServer::Shared())
 {
     fSurface =
         std::make_shared<DisplaySurface>(PixelCount(frame.Width()), PixelCount(frame.Height()));
@@ -89,14 +89,14 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
     shape.resizable = !(flags & B_NOT_RESIZABLE) && type != B_MODAL_WINDOW;
     shape.decorated = type != B_BORDERED_WINDOW;
     // The server posts from its own thread; posting only queues, it never waits.
-    fDisplayId = DisplayServer::Default().CreateWindow(
-        shape, [this](BMessage& message) { PostMessage(&message); });
+    fDisplayId =
+        fDisplay->CreateWindow(shape, [this](BMessage& message) { PostMessage(&message); });
 }
 
 BWindow::~BWindow()
 {
     if (fDisplayId != -1)
-        DisplayServer::Default().DestroyWindow(fDisplayId);
+        fDisplay->DestroyWindow(fDisplayId);
     fTopView->DetachFrom();
     delete fTopView;
 }
@@ -105,7 +105,7 @@ void BWindow::Quit()
 {
     // The display must stop posting before the looper goes.
     if (fDisplayId != -1) {
-        DisplayServer::Default().DestroyWindow(fDisplayId);
+        fDisplay->DestroyWindow(fDisplayId);
         fDisplayId = -1;
     }
     BLooper::Quit();
@@ -122,7 +122,7 @@ void BWindow::Show()
 {
     if (fShowLevel > 0 && --fShowLevel == 0) {
         if (fDisplayId != -1)
-            DisplayServer::Default().ShowWindow(fDisplayId);
+            fDisplay->ShowWindow(fDisplayId);
         Invalidate(BRegion(Bounds()));
     }
     if (!fRunning) {
@@ -134,13 +134,13 @@ void BWindow::Show()
 void BWindow::Hide()
 {
     if (fShowLevel++ == 0 && fDisplayId != -1)
-        DisplayServer::Default().HideWindow(fDisplayId);
+        fDisplay->HideWindow(fDisplayId);
 }
 
 void BWindow::Activate(bool active)
 {
     if (active && fDisplayId != -1)
-        DisplayServer::Default().ActivateWindow(fDisplayId);
+        fDisplay->ActivateWindow(fDisplayId);
 }
 
 // --- Frame and title.
@@ -156,8 +156,7 @@ void BWindow::MoveTo(BPoint where)
         return;
     fFrame.OffsetTo(where);
     if (fDisplayId != -1)
-        DisplayServer::Default().MoveWindow(fDisplayId, NearestPixel(where.x),
-                                            NearestPixel(where.y));
+        fDisplay->MoveWindow(fDisplayId, NearestPixel(where.x), NearestPixel(where.y));
     FrameMoved(where);
 }
 
@@ -174,7 +173,7 @@ void BWindow::ResizeTo(float width, float height)
         return;
     ApplySize(width, height);
     if (fDisplayId != -1)
-        DisplayServer::Default().ResizeWindow(fDisplayId, fSurface->Width(), fSurface->Height());
+        fDisplay->ResizeWindow(fDisplayId, fSurface->Width(), fSurface->Height());
 }
 
 void BWindow::ResizeBy(float dx, float dy)
@@ -200,7 +199,7 @@ void BWindow::SetTitle(const char* title)
     fTitle = title != nullptr ? title : "";
     SetName(fTitle.c_str());
     if (fDisplayId != -1)
-        DisplayServer::Default().SetTitle(fDisplayId, fTitle);
+        fDisplay->SetTitle(fDisplayId, fTitle);
 }
 
 // --- Views and focus.
@@ -410,15 +409,15 @@ void BWindow::Flush()
     if (fDrawn.left > fDrawn.right || fDrawn.top > fDrawn.bottom)
         return;
     if (fDisplayId != -1)
-        DisplayServer::Default().Present(fDisplayId, *fSurface, fDrawn.left, fDrawn.top,
-                                         fDrawn.right, fDrawn.bottom);
+        fDisplay->Present(fDisplayId, *fSurface, fDrawn.left, fDrawn.top, fDrawn.right,
+                          fDrawn.bottom);
     fDrawn = {0, 0, -1, -1};
 }
 
 void BWindow::Sync()
 {
     Flush();
-    DisplayServer::Default().Sync();
+    fDisplay->Sync();
 }
 
 void BWindow::QueueIdle()

@@ -12,6 +12,7 @@
 
 class BMessage;
 class BView;
+class DisplayServer;
 class DisplaySurface;
 
 // A window on the screen: a looper with its own thread that owns a tree of views, turns
@@ -120,6 +121,8 @@ private:
     bool fRunning = false;
     bool fActive = false;
 
+    // Kept for the window's life: the server must outlive the window's thread.
+    std::shared_ptr<DisplayServer> fDisplay;
     int32 fDisplayId = -1;
     std::shared_ptr<DisplaySurface> fSurface;
 

@@ -1,13 +1,17 @@
-#include "platform/display/DisplayServer.h"
 #include "platform/interface/Window.h"
+#include "platform/display/DisplayServer.h"
 #include "tests/interface/TestViews.h"
 #include "tests/support/ViewHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
-class RecordingWindow : public BWindow {
+class RecordingWindow : public BWindow
+{
 public:
     RecordingWindow(BRect frame, uint32 flags = 0)
         : BWindow(frame, "temp", B_DOCUMENT_WINDOW, flags)
@@ -44,8 +48,8 @@ TEST(WindowTest, FrameBoundsTitleAndTheDisplay)
     harness.WaitUntilIdle();
 
     int32 left, top, width, height;
-    ASSERT_TRUE(DisplayServer::Default().WindowFrame(window->DisplayId(), &left, &top, &width,
-                                                     &height));
+    ASSERT_TRUE(
+        DisplayServer::Default().WindowFrame(window->DisplayId(), &left, &top, &width, &height));
     EXPECT_EQ(left, 50);
     EXPECT_EQ(top, 50);
     EXPECT_EQ(width, 924);
@@ -101,7 +105,8 @@ TEST(WindowTest, ViewTreeQueries)
 
 TEST(WindowTest, ResizingModesAfterTheWindowResizes)
 {
-    struct Case {
+    struct Case
+    {
         uint32 mode;
         BRect after;
     };
@@ -128,7 +133,8 @@ TEST(WindowTest, ResizingModesAfterTheWindowResizes)
         }
         // A child of a view that follows all sides follows its own parent in turn.
         auto* outer = new ScriptedView(window->Bounds(), "outer", B_FOLLOW_ALL_SIDES);
-        auto* nested = new ScriptedView(BRect(0, 0, 9, 9), "nested", B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+        auto* nested =
+            new ScriptedView(BRect(0, 0, 9, 9), "nested", B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
         outer->AddChild(nested);
         window->AddChild(outer);
         window->Show();
@@ -179,4 +185,38 @@ TEST(WindowTest, CloseRequestAsksQuitRequested)
     int32 left, top, width, height;
     EXPECT_FALSE(DisplayServer::Default().WindowFrame(id, &left, &top, &width, &height))
         << "a window that agrees is gone from the display";
+}
+
+TEST(WindowTest, AWindowKeepsItsDisplayServerUntilItsThreadIsGone)
+{
+    ViewHarness harness(1024, 768);
+    auto* window = new BWindow(BRect(20, 30, 119, 79), "kept", B_TITLED_WINDOW, 0);
+    auto* view = new BView(window->Bounds(), "canvas", B_FOLLOW_ALL, B_WILL_DRAW);
+    window->AddChild(view);
+    window->Show();
+    harness.WaitUntilIdle();
+    std::weak_ptr<DisplayServer> first = DisplayServer::Shared();
+
+    // Stopped while the window lives, the server still takes what the window presents.
+    DisplayServer::Stop();
+    ASSERT_TRUE(window->Lock());
+    view->SetHighColor(255, 0, 0);
+    view->FillRect(BRect(0, 0, 9, 9));
+    window->Sync();
+    window->Unlock();
+    {
+        std::shared_ptr<DisplayServer> server = first.lock();
+        ASSERT_NE(server, nullptr);
+        std::shared_ptr<DisplaySurface> front = server->PresentedSurface(window->DisplayId());
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->PixelAt(5, 5), 0xff0000u);
+    }
+
+    // Once the window's thread has let go, nothing holds the server.
+    ASSERT_TRUE(window->Lock());
+    window->Quit();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!first.expired() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(first.expired());
 }

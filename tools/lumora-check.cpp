@@ -4,6 +4,7 @@
 #include "tools/ToolMain.h"
 #include "translation/EntryIdText.h"
 #include "translation/TranslationCheck.h"
+#include "translation/TranslationStatistics.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +49,7 @@ struct Checked
 {
     std::string file;
     std::vector<TranslationCheck::Finding> findings;
+    TranslationStatistics statistics;
 };
 
 int Fail(const std::string& message)
@@ -113,7 +115,16 @@ void PrintJson(const std::vector<Checked>& results, const std::string& reference
                EntryIdText::Style ids, int errors, int warnings)
 {
     nlohmann::json findings = nlohmann::json::array();
+    nlohmann::json dictionaries = nlohmann::json::array();
     for (const Checked& checked : results) {
+        const TranslationStatistics& counts = checked.statistics;
+        dictionaries.push_back({{"file", checked.file},
+                                {"entries", counts.Entries()},
+                                {"translated", counts.Translated()},
+                                {"untranslated", counts.Untranslated()},
+                                {"errors", counts.Errors()},
+                                {"warnings", counts.Warnings()},
+                                {"percent_translated", counts.PercentTranslated()}});
         for (const TranslationCheck::Finding& finding : checked.findings) {
             nlohmann::json item = {
                 {"file", checked.file},
@@ -128,6 +139,7 @@ void PrintJson(const std::vector<Checked>& results, const std::string& reference
         }
     }
     nlohmann::json report = {{"reference", reference},
+                             {"dictionaries", std::move(dictionaries)},
                              {"findings", std::move(findings)},
                              {"errors", errors},
                              {"warnings", warnings}};
@@ -176,10 +188,16 @@ int Run(int argc, char** argv)
     int errors = 0;
     int warnings = 0;
     for (size_t i = 0; i < dictionaries.size(); i++) {
-        Checked checked{files[i], TranslationCheck::CheckDictionary(dictionaries[reference],
-                                                                     dictionaries[i])};
+        const DictionaryTexts& source = dictionaries[reference];
+        Checked checked{files[i], TranslationCheck::CheckDictionary(source, dictionaries[i]), {}};
+        for (const auto& [id, text] : source.entries) {
+            const std::string* translation = dictionaries[i].Find(id);
+            checked.statistics.AddEntry(!text.empty(), translation != nullptr && !translation->empty());
+        }
         for (const TranslationCheck::Finding& finding : checked.findings)
-            (finding.severity == TranslationCheck::Severity::Error ? errors : warnings)++;
+            checked.statistics.AddFinding(finding);
+        errors += checked.statistics.Errors();
+        warnings += checked.statistics.Warnings();
         results.push_back(std::move(checked));
     }
     if (options.json)

@@ -200,6 +200,17 @@ TEST_F(TranslationToolsTest, CheckWritesJsonAndTellsTroubleApart)
     EXPECT_EQ(first["severity"], "error");
     EXPECT_EQ(first["rule"], "conversions");
     EXPECT_EQ(report["findings"][1]["rule"], "untranslated");
+    // How far each dictionary is, against the reference's one entry.
+    ASSERT_EQ(report["dictionaries"].size(), 3u);
+    EXPECT_EQ(report["dictionaries"][0]["file"], german);
+    EXPECT_EQ(report["dictionaries"][0]["percent_translated"], 100);
+    const nlohmann::json& counts = report["dictionaries"][2];
+    EXPECT_EQ(counts["entries"], 1);
+    EXPECT_EQ(counts["translated"], 0);
+    EXPECT_EQ(counts["untranslated"], 1);
+    EXPECT_EQ(counts["errors"], 0);
+    EXPECT_EQ(counts["warnings"], 2);
+    EXPECT_EQ(counts["percent_translated"], 0);
     EXPECT_EQ(report["findings"][2]["rule"], "not-in-reference");
 
     const struct {

@@ -77,6 +77,24 @@ bool CellProblems::Stops(Walk walk, int32 column, int32 row) const
     return false;
 }
 
+TranslationStatistics CellProblems::CountColumn(int32 column) const
+{
+    TranslationStatistics statistics;
+    const LuDictionary* document = fDocuments->ItemAt(column);
+    if (document == nullptr)
+        return statistics;
+    const int32 reference = ReferenceColumn();
+    const int32 rows = int32(document->GetEntryList()->size());
+    for (int32 row = 0; row < rows; row++) {
+        std::optional<std::string> source = TextOf(EntryAt(fDocuments, reference, row));
+        std::optional<std::string> text = TextOf(EntryAt(fDocuments, column, row));
+        statistics.AddEntry(source && !source->empty(), text && !text->empty());
+        for (const TranslationCheck::Finding& finding : FindingsAt(column, row))
+            statistics.AddFinding(finding);
+    }
+    return statistics;
+}
+
 BPoint CellProblems::Next(Walk walk, BPoint from) const
 {
     const int32 columns = fDocuments->CountItems();

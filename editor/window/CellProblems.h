@@ -3,6 +3,7 @@
 #include "platform/interface/Point.h"
 #include "platform/kernel/Types.h"
 #include "translation/TranslationCheck.h"
+#include "translation/TranslationStatistics.h"
 
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     // The first cell after `from` where the walk stops, down each column and on to the
     // next, wrapping round to `from` itself last; (-1, -1) when there is none.
     BPoint Next(Walk walk, BPoint from) const;
+    // How far the column's document is, row by row against the reference column.
+    TranslationStatistics CountColumn(int32 column) const;
 
 private:
     bool Stops(Walk walk, int32 column, int32 row) const;

@@ -385,8 +385,11 @@ void LumoraDictionaryTable::SetText(const char* text, BPoint cell)
         const int32 row = TTableGeometry::IndexOf(cell.y);
         if (TFStringItem* item = ItemAt(column, row)) {
             item->SetText(text);
-            Invalidate(ItemFrame(column, row));
+            // A new text in the reference column changes the marks of the whole row.
+            const int32 columns = TTableGeometry::IndexOf(Dimensions().x);
+            InvalidateRange(BPoint(0, float(row)), BPoint(float(columns - 1), float(row)));
         }
+        editor->PostMessage(LumoraEditor::kRecount);
     }
     editor->Unlock();
 }

@@ -10,6 +10,7 @@
 #include "editor/window/LumoraHeader.h"
 #include "editor/window/LumoraLabelView.h"
 #include "editor/window/LumoraSider.h"
+#include "editor/window/StatisticsWindow.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -66,6 +67,7 @@ constexpr MenuItemSpec kEditItems[] = {
     {int32(0x80020014), EditorCommand::kFind, 'F'},
     {70, LumoraEditor::kNextProblem, 'E'},
     {71, LumoraEditor::kNextUntranslated, 'U'},
+    {72, LumoraEditor::kShowStatistics, 0},
     {0, 0, 0},
     {int32(0x80020013), EditorCommand::kPreferences, 0},
 };
@@ -165,7 +167,8 @@ float LumoraEditor::SetupMenus(VuBackdrop* backdrop)
             auto* added = new BMenuItem(kPlaceholderLabel, new BMessage(item.command),
                                         item.shortcut, 0);
             // The walks move the grid's current cell: the window does them itself.
-            const bool walks = item.command == kNextProblem || item.command == kNextUntranslated;
+            const bool walks = item.command == kNextProblem || item.command == kNextUntranslated ||
+                               item.command == kShowStatistics;
             added->SetTarget(walks ? static_cast<BHandler*>(this) : be_app);
             menu->AddItem(added);
             switch (item.command) {
@@ -259,6 +262,12 @@ void LumoraEditor::MessageReceived(BMessage* message)
         break;
     case kNextUntranslated:
         fTable->SelectNext(CellProblems::Walk::Untranslated);
+        break;
+    case kShowStatistics:
+        ShowStatistics();
+        break;
+    case kRecount:
+        SendCounts();
         break;
     default:
         BWindow::MessageReceived(message);
@@ -375,6 +384,39 @@ void LumoraEditor::UpdateLanguage(int32 language)
             title->SetLabel(entry(kSizeMenuEntry));
     }
     Unlock();
+    if (fStatistics.LockTarget()) {
+        BLooper* looper = nullptr;
+        fStatistics.Target(&looper);
+        if (auto* statistics = dynamic_cast<StatisticsWindow*>(looper))
+            statistics->UpdateLanguage(language);
+        looper->Unlock();
+    }
+}
+
+void LumoraEditor::ShowStatistics()
+{
+    if (!fStatistics.IsValid())
+        fStatistics = BMessenger(nullptr, new StatisticsWindow(fOwnDictionary));
+    SendCounts();
+}
+
+void LumoraEditor::SendCounts()
+{
+    if (!fStatistics.IsValid())
+        return;
+    BMessage counts(StatisticsWindow::kCounts);
+    const CellProblems problems(fDictionaries);
+    for (int32 c = 0; c < fDictionaries->CountItems(); c++) {
+        const TranslationStatistics statistics = problems.CountColumn(c);
+        counts.AddString("name", fDictionaries->ItemAt(c)->GetName());
+        counts.AddInt32("entries", statistics.Entries());
+        counts.AddInt32("translated", statistics.Translated());
+        counts.AddInt32("untranslated", statistics.Untranslated());
+        counts.AddInt32("errors", statistics.Errors());
+        counts.AddInt32("warnings", statistics.Warnings());
+        counts.AddInt32("percent", statistics.PercentTranslated());
+    }
+    fStatistics.SendMessage(&counts);
 }
 
 void LumoraEditor::SetDefaultFocus()
@@ -481,6 +523,7 @@ void LumoraEditor::Reconcile()
 {
     fTable->Reconcile();
     fSider->Invalidate();
+    SendCounts();
 }
 
 void LumoraEditor::UpdateHeader(int32 column)

@@ -2,6 +2,7 @@
 
 #include "platform/interface/Font.h"
 #include "platform/interface/GraphicsDefs.h"
+#include "platform/app/Messenger.h"
 #include "platform/interface/Window.h"
 #include "platform/kernel/Types.h"
 
@@ -31,6 +32,10 @@ public:
     // next untranslated one.
     static constexpr uint32 kNextProblem = FourCC("NXPR");
     static constexpr uint32 kNextUntranslated = FourCC("NXUT");
+    // Opens the statistics window, or brings it to the front.
+    static constexpr uint32 kShowStatistics = FourCC("STAT");
+    // A text changed: the statistics window, when open, gets the counts anew.
+    static constexpr uint32 kRecount = FourCC("RCNT");
 
     // Builds the window hidden, every text "temp" until UpdateLanguage.
     LumoraEditor(DictionaryList* dictionaries, LumoraDictionary* ownDictionary);
@@ -73,6 +78,8 @@ private:
     void SetFontSize(const BMessage* message);
     void SetFontFamily(const BMessage* message);
     void ColumnSelectionChanged();
+    void ShowStatistics();
+    void SendCounts();
     BMenu* MenuAt(int32 index) const;
 
     DictionaryList* fDictionaries;
@@ -84,4 +91,6 @@ private:
     BMenuItem* fSaveAsItem = nullptr;
     BMenuItem* fDeleteEntryItem = nullptr;
     LumoraDictionary* fOwnDictionary;
+    // The statistics window lives in a thread of its own and may close at any moment.
+    BMessenger fStatistics;
 };

@@ -124,6 +124,15 @@ const std::vector<Entry> kEditorEntries = {
     {69, "Author:"},
     {70, "Next Problem"},
     {71, "Next Untranslated"},
+    {72, "Statistics\u2026"},
+    {73, "Translation Statistics"},
+    {74, "Dictionary"},
+    {75, "Entries"},
+    {76, "Translated"},
+    {77, "Untranslated"},
+    {78, "Errors"},
+    {79, "Warnings"},
+    {80, "Done"},
 };
 
 

@@ -24,7 +24,7 @@ BMenuItem* ItemWith(BMenu* menu, uint32 command)
     return nullptr;
 }
 
-TEST_F(EditMenuLabelsTest, TheWalksAreLabelledInEveryLanguageWithShortcutsOfTheirOwn)
+TEST_F(EditMenuLabelsTest, TheTranslatorsItemsAreLabelledInEveryLanguageWithShortcutsOfTheirOwn)
 {
     DictionaryList documents;
     auto* editor = new LumoraEditor(&documents, Dictionary());
@@ -32,10 +32,11 @@ TEST_F(EditMenuLabelsTest, TheWalksAreLabelledInEveryLanguageWithShortcutsOfThei
         int32 language;
         const char* problem;
         const char* untranslated;
+        const char* statistics;
     } languages[] = {
-        {kEnglish, "Next Problem", "Next Untranslated"},
-        {kGerman, "Nächstes Problem", "Nächster unübersetzter Eintrag"},
-        {kFrench, "Problème suivant", "Entrée non traduite suivante"},
+        {kEnglish, "Next Problem", "Next Untranslated", "Statistics…"},
+        {kGerman, "Nächstes Problem", "Nächster unübersetzter Eintrag", "Statistik…"},
+        {kFrench, "Problème suivant", "Entrée non traduite suivante", "Statistiques…"},
     };
     for (const auto& language : languages) {
         editor->UpdateLanguage(language.language);
@@ -47,6 +48,9 @@ TEST_F(EditMenuLabelsTest, TheWalksAreLabelledInEveryLanguageWithShortcutsOfThei
         ASSERT_NE(untranslated, nullptr);
         EXPECT_STREQ(problem->Label(), language.problem);
         EXPECT_STREQ(untranslated->Label(), language.untranslated);
+        BMenuItem* statistics = ItemWith(edit, LumoraEditor::kShowStatistics);
+        ASSERT_NE(statistics, nullptr);
+        EXPECT_STREQ(statistics->Label(), language.statistics);
         editor->Unlock();
     }
 

@@ -88,6 +88,7 @@ TEST_F(LumoraAppTest, TheMenusReadInEnglish)
               (std::vector<std::string>{"Undo", "Redo", separator, "Cut", "Copy", "Paste",
                                         "Clear", separator, "New Entry", "Delete Entry",
                                         "Find\u2026", "Next Problem", "Next Untranslated",
+                                        "Statistics\u2026",
                                         separator, "Settings\u2026"}));
     EXPECT_EQ(LabelsOf(bar->SubmenuAt(3)),
               (std::vector<std::string>{"9", "10", "12", "14", "18", "24", "36", "72"}));

@@ -2,7 +2,9 @@
 // program in this process on the headless screen, over real dictionary files.
 
 #include "editor/app/LumoraEntry.h"
+#include "editor/window/StatisticsWindow.h"
 #include "platform/display/InputDefs.h"
+#include "platform/interface/StringView.h"
 #include "tests/editor/app/EditorAppFixture.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,65 @@ TEST_F(TranslationMarksTest, WalksMoveOnFromTheCurrentCellAndWrap)
     EXPECT_EQ(Current(), BPoint(0, 1));
     Press("u");
     EXPECT_EQ(Current(), BPoint(0, 1));
+}
+
+StatisticsWindow* FindStatistics(BApplication* application)
+{
+    for (int32 i = 0; i < application->CountWindows(); i++) {
+        if (auto* window = dynamic_cast<StatisticsWindow*>(application->WindowAt(i)))
+            return window;
+    }
+    return nullptr;
+}
+
+// A document's row of the statistics window: entries, translated, untranslated, errors,
+// warnings, share translated.
+std::vector<std::string> RowOf(StatisticsWindow* window, int32 row)
+{
+    std::vector<std::string> texts;
+    window->Lock();
+    for (const char* field : {"name", "entries", "translated", "untranslated", "errors",
+                              "warnings", "percent"}) {
+        auto* view = dynamic_cast<BStringView*>(
+            window->FindView((field + std::to_string(row)).c_str()));
+        texts.emplace_back(view != nullptr ? view->Text() : "(none)");
+    }
+    window->Unlock();
+    return texts;
+}
+
+TEST_F(TranslationMarksTest, StatisticsCountEveryDocumentAndFollowTheEdits)
+{
+    StartWithTranslation();
+    fEditor->PostMessage(LumoraEditor::kShowStatistics);
+    fHarness.WaitUntilIdle();
+    StatisticsWindow* statistics = FindStatistics(fApplication);
+    ASSERT_NE(statistics, nullptr);
+    statistics->Lock();
+    EXPECT_STREQ(statistics->Title(), "Translation Statistics");
+    auto* label = dynamic_cast<BStringView*>(statistics->FindView("untranslatedlabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->Text(), "Untranslated");
+    statistics->Unlock();
+    EXPECT_EQ(RowOf(statistics, 0),
+              (std::vector<std::string>{"German", "4", "3", "1", "1", "1", "75 %"}));
+    EXPECT_EQ(RowOf(statistics, 1),
+              (std::vector<std::string>{"English", "4", "4", "0", "0", "0", "100 %"}));
+
+    // Every write through the grid counts again, the reference's too.
+    fTable->SetText("%s öffnen", BPoint(0, 0));
+    fTable->SetText("Beenden", BPoint(0, 1));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(RowOf(statistics, 0),
+              (std::vector<std::string>{"German", "4", "4", "0", "0", "0", "100 %"}));
+    fTable->SetText("Close %d", BPoint(1, 2));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(RowOf(statistics, 0)[4], "1");
+    // Asked again, the one window comes with the same counts.
+    fEditor->PostMessage(LumoraEditor::kShowStatistics);
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(FindStatistics(fApplication), statistics);
+    EXPECT_EQ(RowOf(statistics, 0)[4], "1");
 }
 
 } // namespace

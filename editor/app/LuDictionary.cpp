@@ -126,27 +126,33 @@ const char* LuDictionary::GetFilename()
     return fFilename.c_str();
 }
 
-void LuDictionary::AddMissingEntries(const LuDictionary& source)
+std::vector<int32> LuDictionary::IDs() const
 {
-    const size_t before = fEntries.size();
+    std::vector<int32> ids;
+    ids.reserve(fEntries.size());
+    for (const std::unique_ptr<LumoraEntry>& entry : fEntries)
+        ids.push_back(entry->GetID());
+    return ids;
+}
+
+void LuDictionary::AddMissingEntries(const std::vector<int32>& ids)
+{
+    EntryList merged;
+    merged.reserve(std::max(fEntries.size(), ids.size()));
     size_t mine = 0;
-    for (const std::unique_ptr<LumoraEntry>& theirs : source.fEntries) {
-        const int32 id = theirs->GetID();
-        while (mine < before && fEntries[mine]->GetID() < id)
-            mine++;
-        if (mine < before && fEntries[mine]->GetID() == id)
+    for (size_t i = 0; i < ids.size(); i++) {
+        const int32 id = ids[i];
+        if (i > 0 && ids[i - 1] == id)
             continue;
-        // The new entries arrive in order; one merge puts them among the old ones.
-        if (fEntries.size() > before && fEntries.back()->GetID() == id)
+        while (mine < fEntries.size() && fEntries[mine]->GetID() < id)
+            merged.push_back(std::move(fEntries[mine++]));
+        if (mine < fEntries.size() && fEntries[mine]->GetID() == id)
             continue;
-        fEntries.push_back(std::make_unique<LumoraEntry>(id, std::string(), this));
+        merged.push_back(std::make_unique<LumoraEntry>(id, std::string(), this));
     }
-    std::inplace_merge(fEntries.begin(), fEntries.begin() + std::ptrdiff_t(before),
-                       fEntries.end(),
-                       [](const std::unique_ptr<LumoraEntry>& a,
-                          const std::unique_ptr<LumoraEntry>& b) {
-                           return EntrySort(a.get(), b.get()) < 0;
-                       });
+    while (mine < fEntries.size())
+        merged.push_back(std::move(fEntries[mine++]));
+    fEntries = std::move(merged);
 }
 
 void LuDictionary::EnsureOneEntry()

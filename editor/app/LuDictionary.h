@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BEntry;
 class BResources;
@@ -57,10 +58,12 @@ public:
     bool IsDirty() const { return fDirty.load(); }
     void SetDirty(bool dirty) { fDirty.store(dirty); }
 
-    // Adds an empty entry for every ID of `source` that this document lacks, then sorts
-    // once; both lists must be in EntrySort order. Costs O(n + m); the dirty flag stays,
-    // since empty entries are never written.
-    void AddMissingEntries(const LuDictionary& source);
+    // The IDs of the entries, in list order.
+    std::vector<int32> IDs() const;
+    // Adds an empty entry for every one of the IDs (ascending, as EntrySort orders them)
+    // that this document lacks, in one merge: O(n + m). The dirty flag stays, since empty
+    // entries are never written.
+    void AddMissingEntries(const std::vector<int32>& ids);
     // A document with no entries gets one empty entry ID 1, so that it fills one row.
     void EnsureOneEntry();
 

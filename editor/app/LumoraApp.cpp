@@ -27,6 +27,7 @@
 #include "platform/tracker/FilePanel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 // Sections: the command table, start-up, commands, settings, find and about, the in-place
@@ -495,7 +496,7 @@ void LumoraApp::NewDictionary()
         fUntitledCount);
     auto document = std::make_unique<LuDictionary>(name.c_str(), kNewLanguage);
     if (LuDictionary* first = fDictionaries.FirstItem())
-        document->AddMissingEntries(*first);
+        MatchDictionaries(document.get(), first->IDs());
     else
         document->EnsureOneEntry();
     fDictionaries.AddItem(std::move(document));
@@ -529,8 +530,8 @@ void LumoraApp::OpenDictionary(BMessage* message)
     LumoraEditor* editor = fEditor.load();
     if (editor == nullptr || !editor->Lock())
         return;
-    bool added = false;
     bool folderTaken = false;
+    std::vector<std::unique_ptr<LuDictionary>> opened;
     for (int32 i = 0; i < count; i++) {
         entry_ref ref;
         if (message->FindRef("refs", i, &ref) != B_OK)
@@ -545,24 +546,35 @@ void LumoraApp::OpenDictionary(BMessage* message)
             entry.release(); // deleted by the check
             continue;
         }
+        const bool twice = std::any_of(opened.begin(), opened.end(), [&](const auto& document) {
+            return *document->GetFileRef() == *entry;
+        });
+        if (twice)
+            continue;
         auto document = std::make_unique<LuDictionary>(entry.release());
         // A file that is not a resource file is left alone: no column, no change.
         if (document->InitCheck() != B_OK)
             continue;
+        opened.push_back(std::move(document));
+    }
+    const bool added = !opened.empty();
+    if (added) {
         LuDictionary* first = fDictionaries.FirstItem();
         const int32 rowsBefore = first != nullptr ? int32(first->GetEntryList()->size()) : 0;
         if (first == nullptr)
-            document->EnsureOneEntry();
-        SynchronizeList(document.get());
+            opened.front()->EnsureOneEntry();
+        std::vector<LuDictionary*> documents;
+        for (const auto& document : opened)
+            documents.push_back(document.get());
+        SynchronizeList(documents);
         // The first column of an empty grid brings its one row with it.
-        const int32 rowsToAdd = first != nullptr
-                                    ? int32(first->GetEntryList()->size()) - rowsBefore
-                                    : int32(document->GetEntryList()->size()) - 1;
-        fDictionaries.AddItem(std::move(document));
-        editor->AddColumn();
-        for (int32 r = 0; r < rowsToAdd; r++)
-            editor->AddRow();
-        added = true;
+        const int32 rows = int32(documents.front()->GetEntryList()->size());
+        const int32 rowsToAdd = first != nullptr ? rows - rowsBefore : rows - 1;
+        for (auto& document : opened) {
+            fDictionaries.AddItem(std::move(document));
+            editor->AddColumn();
+        }
+        editor->AddRows(rowsToAdd);
     }
     // One pass over all cells once every file is in: the window stays locked meanwhile.
     if (added)
@@ -588,20 +600,29 @@ bool LumoraApp::CheckFileAgainstList(BEntry* entry)
     return false;
 }
 
-void LumoraApp::SynchronizeList(LuDictionary* newDocument)
+void LumoraApp::SynchronizeList(const std::vector<LuDictionary*>& newDocuments)
 {
+    // Every open document holds the same IDs, so the first stands for them all.
+    std::vector<int32> ids;
     if (LuDictionary* first = fDictionaries.FirstItem())
-        MatchDictionaries(newDocument, first);
-    for (int32 i = 0; i < fDictionaries.CountItems(); i++) {
-        LuDictionary* document = fDictionaries.ItemAt(i);
-        if (document != newDocument)
-            MatchDictionaries(document, newDocument);
+        ids = first->IDs();
+    for (LuDictionary* document : newDocuments) {
+        const std::vector<int32> theirs = document->IDs();
+        std::vector<int32> both;
+        both.reserve(ids.size() + theirs.size());
+        std::set_union(ids.begin(), ids.end(), theirs.begin(), theirs.end(),
+                       std::back_inserter(both));
+        ids = std::move(both);
     }
+    for (int32 i = 0; i < fDictionaries.CountItems(); i++)
+        MatchDictionaries(fDictionaries.ItemAt(i), ids);
+    for (LuDictionary* document : newDocuments)
+        MatchDictionaries(document, ids);
 }
 
-void LumoraApp::MatchDictionaries(LuDictionary* target, LuDictionary* source)
+void LumoraApp::MatchDictionaries(LuDictionary* target, const std::vector<int32>& ids)
 {
-    target->AddMissingEntries(*source);
+    target->AddMissingEntries(ids);
 }
 
 void LumoraApp::NewEntryMessage(BMessage*)

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class BEntry;
 class BFilePanel;
@@ -78,10 +79,12 @@ public:
     void OpenDictionary(BMessage* message);
     // True when the file is open already; the entry is deleted then.
     bool CheckFileAgainstList(BEntry* entry);
-    // Gives the new document every ID of the open ones, and them the IDs only it has.
-    void SynchronizeList(LuDictionary* newDocument);
-    // Adds to the target an empty entry for every ID of the source it lacks.
-    void MatchDictionaries(LuDictionary* target, LuDictionary* source);
+    // Gives the new documents every ID of the open ones and of each other, and the open
+    // ones the IDs only new ones have: one union of the sorted ID lists, then one merge
+    // into every document.
+    void SynchronizeList(const std::vector<LuDictionary*>& newDocuments);
+    // Adds to the target an empty entry for every one of the sorted IDs it lacks.
+    void MatchDictionaries(LuDictionary* target, const std::vector<int32>& ids);
     // Adds a row with a new ID to every document: 1 in an empty one, else the largest ID
     // plus one, or the smallest unused positive ID when that would overflow.
     void NewEntry();

@@ -13,6 +13,7 @@
 #include "platform/interface/Beep.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -324,8 +325,14 @@ void LumoraDictionaryTable::Reconcile()
             const EntryList& entries = *dictionary->GetEntryList();
             const int32 shared = std::min(rows, int32(entries.size()));
             for (int32 r = 0; r < shared; r++) {
-                if (TFStringItem* cell = ItemAt(c, r))
-                    cell->SetText(entries[size_t(r)]->Text());
+                TFStringItem* cell = ItemAt(c, r);
+                if (cell == nullptr)
+                    continue;
+                // Most cells of a large grid are empty on both sides: nothing to copy.
+                const char* text = entries[size_t(r)]->Text();
+                const char* shown = cell->Text();
+                if (std::strcmp(text != nullptr ? text : "", shown != nullptr ? shown : "") != 0)
+                    cell->SetText(text);
             }
         }
     }

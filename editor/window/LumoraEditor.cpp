@@ -445,14 +445,21 @@ void LumoraEditor::AddColumn()
 
 void LumoraEditor::AddRow()
 {
-    fTable->AddRow();
+    AddRows(1);
+}
+
+void LumoraEditor::AddRows(int32 count)
+{
+    if (count <= 0)
+        return;
+    fTable->AddRows(count);
     fTable->AdjustScroller();
     fDeleteEntryItem->SetEnabled(true);
     const BPoint dimensions = fTable->Dimensions();
     const float lastColumn = dimensions.x - 1;
-    const float lastRow = dimensions.y - 1;
-    fTable->InvalidateRange(BPoint(0, lastRow), BPoint(lastColumn, lastRow));
-    const BRect added = fTable->ItemFrame(0, TTableGeometry::IndexOf(lastRow));
+    const float firstAdded = dimensions.y - float(count);
+    fTable->InvalidateRange(BPoint(0, firstAdded), BPoint(lastColumn, dimensions.y - 1));
+    const BRect added = fTable->ItemFrame(0, TTableGeometry::IndexOf(firstAdded));
     const BRect sider = fSider->Bounds();
     fSider->Invalidate(BRect(sider.left, added.top, sider.right, sider.bottom));
 }

@@ -58,6 +58,8 @@ public:
 
     void AddColumn();
     void AddRow();
+    // Appends `count` rows at once, with one scroll-bar update and one redraw request.
+    void AddRows(int32 count);
     void DeleteColumn(int32 column);
     void DeleteRow(int32 row);
     int32 CurrentCol() const;

@@ -156,8 +156,8 @@ TEST(MatchTest, EachDocumentGetsTheIdsItLacksAsCleanEmptyEntries)
 {
     std::unique_ptr<LuDictionary> open = DocumentWith({1, 5, 9});
     std::unique_ptr<LuDictionary> opened = DocumentWith({5, 12});
-    opened->AddMissingEntries(*open);
-    open->AddMissingEntries(*opened);
+    opened->AddMissingEntries(open->IDs());
+    open->AddMissingEntries(opened->IDs());
     EXPECT_EQ(IdsOf(*open), (std::vector<int32>{1, 5, 9, 12}));
     EXPECT_EQ(IdsOf(*opened), (std::vector<int32>{1, 5, 9, 12}));
     EXPECT_EQ(TextsOf(*open), (std::vector<std::string>{"t1", "t5", "t9", ""}));
@@ -168,8 +168,8 @@ TEST(MatchTest, EachDocumentGetsTheIdsItLacksAsCleanEmptyEntries)
     // Common entries sort first, and an empty document takes every ID.
     LuDictionary fresh("Untitled 1", 0x78787878);
     std::unique_ptr<LuDictionary> common = DocumentWith({int32(0x80020000), 3});
-    fresh.AddMissingEntries(*common);
-    open->AddMissingEntries(*common);
+    fresh.AddMissingEntries(common->IDs());
+    open->AddMissingEntries(common->IDs());
     EXPECT_EQ(IdsOf(fresh), (std::vector<int32>{int32(0x80020000), 3}));
     EXPECT_EQ(IdsOf(*open), (std::vector<int32>{int32(0x80020000), 1, 3, 5, 9, 12}));
 }

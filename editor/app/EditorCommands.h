@@ -31,6 +31,11 @@ constexpr uint32 kSelectionColor = FourCC("SELC");
 constexpr uint32 kWritePreferences = FourCC("WPRF");
 constexpr uint32 kDestroyEditor = FourCC("DEDT");
 constexpr uint32 kAbout = FourCC("ABOT");
+// The current column to and from a gettext PO file, and the answers of their panels.
+constexpr uint32 kImportPo = FourCC("IMPO");
+constexpr uint32 kExportPo = FourCC("EXPO");
+constexpr uint32 kImportPoAnswer = FourCC("RFIP");
+constexpr uint32 kExportPoAnswer = FourCC("RFEP");
 // The language settings program's broadcast, with the int32 "langid".
 constexpr uint32 kLanguageChanged = FourCC("LUUL");
 

@@ -8,6 +8,8 @@
 #include "editor/app/EditorPreferences.h"
 #include "editor/app/EntryFormat.h"
 #include "editor/app/FindWindow.h"
+#include "editor/app/PoTransfer.h"
+#include "editor/window/CellProblems.h"
 #include "editor/app/LockedWindow.h"
 #include "editor/app/LumoraAboutBox.h"
 #include "editor/app/LumoraRefFilter.h"
@@ -46,7 +48,7 @@ constexpr uint32 kClosingEditorFirst[] = {
     EditorCommand::kSave,     EditorCommand::kSaveAll,  EditorCommand::kSaveAs,
     EditorCommand::kSavePanelAnswer, EditorCommand::kNewEntry, EditorCommand::kDeleteEntry,
     EditorCommand::kFind,     EditorCommand::kDoFind,   EditorCommand::kUndo,
-    EditorCommand::kRedo,
+    EditorCommand::kRedo,     EditorCommand::kImportPoAnswer, EditorCommand::kExportPoAnswer,
 };
 
 // The ID NewEntry gives: 1 without positive IDs, else the largest plus one, or, when that
@@ -84,6 +86,10 @@ std::unique_ptr<BEntry> HomeFolder()
 const LumoraApp::Command LumoraApp::kCommands[] = {
     {EditorCommand::kNew, &LumoraApp::New},
     {EditorCommand::kOpen, &LumoraApp::Open},
+    {EditorCommand::kImportPo, &LumoraApp::ImportPo},
+    {EditorCommand::kExportPo, &LumoraApp::ExportPo},
+    {EditorCommand::kImportPoAnswer, &LumoraApp::ImportPoAnswer},
+    {EditorCommand::kExportPoAnswer, &LumoraApp::ExportPoAnswer},
     {EditorCommand::kLanguageChanged, &LumoraApp::LanguageChanged},
     {EditorCommand::kDestroyEditor, &LumoraApp::CloseEditorMessage},
     {EditorCommand::kUndo, &LumoraApp::Undo},
@@ -507,6 +513,77 @@ void LumoraApp::NewDictionary()
     if (editor->CurrentRow() < 0)
         editor->SetCurrentRow(0);
     editor->Unlock();
+}
+
+void LumoraApp::ImportPo(BMessage*)
+{
+    entry_ref start;
+    fOpenDirectory->GetRef(&start);
+    BMessenger application(this);
+    BMessage message(EditorCommand::kImportPoAnswer);
+    fPanel = std::make_unique<BFilePanel>(B_OPEN_PANEL, &application, &start, 0, false, &message,
+                                          nullptr, false, false);
+    fPanel->Show();
+}
+
+void LumoraApp::ExportPo(BMessage*)
+{
+    entry_ref start;
+    fSaveDirectory->GetRef(&start);
+    BMessenger application(this);
+    BMessage message(EditorCommand::kExportPoAnswer);
+    fPanel = std::make_unique<BFilePanel>(B_SAVE_PANEL, &application, &start, 0, false, &message,
+                                          nullptr, false, false);
+    fPanel->Show();
+}
+
+void LumoraApp::ImportPoAnswer(BMessage* message)
+{
+    fPanel.reset();
+    entry_ref ref;
+    LumoraEditor* editor = fEditor.load();
+    if (message->FindRef("refs", &ref) != B_OK || editor == nullptr || !editor->Lock())
+        return;
+    LuDictionary* document = fDictionaries.ItemAt(editor->CurrentCol());
+    LuDictionary* first = fDictionaries.FirstItem();
+    // Every document has as many entries as the grid has rows.
+    const int32 rowsBefore = first != nullptr ? int32(first->GetEntryList()->size()) : 0;
+    PoTransfer transfer;
+    if (document == nullptr || !transfer.Import(ref.path, document)) {
+        editor->Unlock();
+        beep();
+        return;
+    }
+    // Entries only the file had become rows of every document.
+    SynchronizeList(document);
+    for (int32 r = rowsBefore; r < int32(first->GetEntryList()->size()); r++)
+        editor->AddRow();
+    editor->Reconcile();
+    editor->UpdateHeader(editor->CurrentCol());
+    editor->Unlock();
+}
+
+void LumoraApp::ExportPoAnswer(BMessage* message)
+{
+    fPanel.reset();
+    entry_ref directory;
+    const char* name = nullptr;
+    LumoraEditor* editor = fEditor.load();
+    if (message->FindRef("directory", &directory) != B_OK ||
+        message->FindString("name", &name) != B_OK || editor == nullptr || !editor->Lock())
+        return;
+    LuDictionary* document = fDictionaries.ItemAt(editor->CurrentCol());
+    LuDictionary* reference =
+        fDictionaries.ItemAt(CellProblems(&fDictionaries).ReferenceColumn());
+    const EntryIdText::Style ids = EntryNumberFormat() == 1 ? EntryIdText::Style::Hexadecimal
+                                                            : EntryIdText::Style::Decimal;
+    PoTransfer transfer;
+    const bool written = document != nullptr && reference != nullptr &&
+                         transfer.Export(*document, *reference, ids,
+                                         directory.path + "/" + name);
+    editor->Unlock();
+    if (!written)
+        beep();
 }
 
 void LumoraApp::OpenFilePanel()

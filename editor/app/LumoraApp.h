@@ -102,6 +102,10 @@ private:
     void CreateEditor();
     void New(BMessage* message);
     void Open(BMessage* message);
+    void ImportPo(BMessage* message);
+    void ExportPo(BMessage* message);
+    void ImportPoAnswer(BMessage* message);
+    void ExportPoAnswer(BMessage* message);
     void LanguageChanged(BMessage* message);
     void Ignore(BMessage* message);
     void CloseEditorMessage(BMessage* message);

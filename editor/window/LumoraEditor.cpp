@@ -49,6 +49,8 @@ constexpr MenuItemSpec kFileItems[] = {
     {int32(0x80020003), EditorCommand::kSave, 'S'},
     {32, EditorCommand::kSaveAll, 0},
     {int32(0x80020004), EditorCommand::kSaveAs, 0},
+    {81, EditorCommand::kImportPo, 0},
+    {82, EditorCommand::kExportPo, 0},
     {0, 0, 0},
     {int32(0x8002000B), B_QUIT_REQUESTED, 'Q'},
 };

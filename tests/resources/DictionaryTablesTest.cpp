@@ -133,6 +133,8 @@ const std::vector<Entry> kEditorEntries = {
     {78, "Errors"},
     {79, "Warnings"},
     {80, "Done"},
+    {81, "Import PO\u2026"},
+    {82, "Export PO\u2026"},
 };
 
 

@@ -83,6 +83,7 @@ TEST_F(LumoraAppTest, TheMenusReadInEnglish)
     EXPECT_EQ(LabelsOf(bar->SubmenuAt(0)),
               (std::vector<std::string>{"About Lumora\u2026", separator, "New", "Open\u2026",
                                         "Close", separator, "Save", "Save All", "Save As\u2026",
+                                        "Import PO\u2026", "Export PO\u2026",
                                         separator, "Quit"}));
     EXPECT_EQ(LabelsOf(bar->SubmenuAt(1)),
               (std::vector<std::string>{"Undo", "Redo", separator, "Cut", "Copy", "Paste",

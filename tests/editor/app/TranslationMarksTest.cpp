@@ -1,7 +1,9 @@
 // The translators' marks in the editor's grid and the walks to the next problem: the editor
 // program in this process on the headless screen, over real dictionary files.
 
+#include "editor/app/EditorCommands.h"
 #include "editor/app/LumoraEntry.h"
+#include "tests/support/RunProgram.h"
 #include "editor/window/StatisticsWindow.h"
 #include "platform/display/InputDefs.h"
 #include "platform/interface/StringView.h"
@@ -188,6 +190,73 @@ TEST_F(TranslationMarksTest, StatisticsCountEveryDocumentAndFollowTheEdits)
     fHarness.WaitUntilIdle();
     EXPECT_EQ(FindStatistics(fApplication), statistics);
     EXPECT_EQ(RowOf(statistics, 0)[4], "1");
+}
+
+std::vector<std::pair<int32, std::string>> TextsOf(LuDictionary* document)
+{
+    std::vector<std::pair<int32, std::string>> texts;
+    for (const auto& entry : *document->GetEntryList())
+        texts.emplace_back(entry->GetID(), entry->Text() != nullptr ? entry->Text() : "(null)");
+    return texts;
+}
+
+TEST_F(TranslationMarksTest, TheCurrentColumnGoesToAPoFileAndComesBackFromOne)
+{
+    StartWithTranslation();
+    fTable->SetText("%s öffnen", BPoint(0, 0));
+    fEditor->Lock();
+    fEditor->SetCurrentCol(0);
+    fEditor->Unlock();
+
+    BMessage exported(EditorCommand::kExportPoAnswer);
+    entry_ref folder(fTree.Root());
+    exported.AddRef("directory", &folder);
+    exported.AddString("name", "de.po");
+    fApplication->PostMessage(&exported);
+    fHarness.WaitUntilIdle();
+    std::vector<unsigned char> bytes = fTree.ReadFile("de.po");
+    std::string po(bytes.begin(), bytes.end());
+    EXPECT_NE(po.find("msgctxt \"1\"\nmsgid \"Open %s\"\nmsgstr \"%s öffnen\"\n"),
+              std::string::npos)
+        << po;
+    EXPECT_NE(po.find("\"Language: de\\n\""), std::string::npos);
+    ProgramResult checked = RunProgram({"msgfmt", "-c", "--check-format", "-o", "/dev/null",
+                                        fTree.Path("de.po")});
+    EXPECT_EQ(checked.exitCode, 0) << checked.errors;
+
+    // A translator's file: one text changed, one added, one fuzzy, one entry new.
+    fTree.WriteFile("back.po", std::string("msgid \"\"\nmsgstr \"Language: de\\n\"\n\n"
+                                           "msgctxt \"1\"\nmsgid \"Open %s\"\nmsgstr \"%s aufmachen\"\n\n"
+                                           "msgctxt \"2\"\nmsgid \"Quit\"\nmsgstr \"Beenden\"\n\n"
+                                           "#, fuzzy\nmsgctxt \"3\"\nmsgid \"Close\"\nmsgstr \"Zu\"\n\n"
+                                           "msgctxt \"9\"\nmsgid \"New\"\nmsgstr \"Neu\"\n"));
+    BMessage imported(EditorCommand::kImportPoAnswer);
+    entry_ref file(fTree.Path("back.po"));
+    imported.AddRef("refs", &file);
+    fApplication->PostMessage(&imported);
+    fHarness.WaitUntilIdle();
+    fEditor->Lock();
+    DictionaryList* documents = fEditor->GetDictionaries();
+    EXPECT_EQ(TextsOf(documents->ItemAt(0)),
+              (std::vector<std::pair<int32, std::string>>{
+                  {1, "%s aufmachen"}, {2, "Beenden"}, {3, ""}, {4, ""}, {9, "Neu"}}));
+    EXPECT_TRUE(documents->ItemAt(0)->IsDirty());
+    EXPECT_STREQ(documents->ItemAt(0)->GetName(), "German");
+    // The new entry is a row of every column.
+    EXPECT_EQ(documents->ItemAt(1)->GetEntryList()->size(), 5u);
+    EXPECT_EQ(fTable->Dimensions().y, 5);
+    fEditor->Unlock();
+
+    // A file that is no PO file changes nothing.
+    fTree.WriteFile("broken.po", std::string("msgid \"a\"\nmsgstr \"b\n"));
+    entry_ref broken(fTree.Path("broken.po"));
+    BMessage refused(EditorCommand::kImportPoAnswer);
+    refused.AddRef("refs", &broken);
+    fApplication->PostMessage(&refused);
+    fHarness.WaitUntilIdle();
+    fEditor->Lock();
+    EXPECT_EQ(TextsOf(documents->ItemAt(0))[0].second, "%s aufmachen");
+    fEditor->Unlock();
 }
 
 } // namespace

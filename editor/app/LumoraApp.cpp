@@ -555,9 +555,8 @@ void LumoraApp::ImportPoAnswer(BMessage* message)
         return;
     }
     // Entries only the file had become rows of every document.
-    SynchronizeList(document);
-    for (int32 r = rowsBefore; r < int32(first->GetEntryList()->size()); r++)
-        editor->AddRow();
+    SynchronizeList({document});
+    editor->AddRows(int32(first->GetEntryList()->size()) - rowsBefore);
     editor->Reconcile();
     editor->UpdateHeader(editor->CurrentCol());
     editor->Unlock();

@@ -151,6 +151,7 @@ void LumoraApp::ReadyToRun()
 
 void LumoraApp::RefsReceived(BMessage* message)
 {
+    DestroyEditor();
     if (fEditor.load() == nullptr)
         CreateEditor();
     OpenDictionary(message);

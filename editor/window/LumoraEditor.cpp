@@ -260,10 +260,12 @@ void LumoraEditor::MessageReceived(BMessage* message)
         ColumnSelectionChanged();
         break;
     case kNextProblem:
-        fTable->SelectNext(CellProblems::Walk::Problem);
-        break;
     case kNextUntranslated:
-        fTable->SelectNext(CellProblems::Walk::Untranslated);
+        // The walk moves the current cell: an open editor commits to its own cell first.
+        if (LumoraAppInterface* application = LumoraAppInterface::Get())
+            application->DestroyEditor();
+        fTable->SelectNext(message->what == kNextProblem ? CellProblems::Walk::Problem
+                                                         : CellProblems::Walk::Untranslated);
         break;
     case kShowStatistics:
         ShowStatistics();

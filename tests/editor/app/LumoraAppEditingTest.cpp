@@ -130,6 +130,7 @@ TEST_F(LumoraAppEditingTest, NewEntryWithoutDocumentsAddsNothing)
     ASSERT_TRUE(fEditor->Lock());
     EXPECT_EQ(fApplication->GetDictionaryList()->CountItems(), 0);
     EXPECT_EQ(fTable->Dimensions(), BPoint(0, 0));
+    EXPECT_FALSE(EditMenu()->ItemAt(9)->IsEnabled()) << "Delete Entry, with no rows left";
     fEditor->Unlock();
 }
 
@@ -149,6 +150,7 @@ TEST_F(LumoraAppEditingTest, DeleteEntryRemovesTheCurrentRowFromEveryDocumentBut
     EXPECT_TRUE(list->ItemAt(0)->IsDirty());
     EXPECT_TRUE(list->ItemAt(1)->IsDirty());
     EXPECT_EQ(fTable->Dimensions(), BPoint(2, 3));
+    EXPECT_TRUE(EditMenu()->ItemAt(9)->IsEnabled());
     fEditor->Unlock();
     fHarness.StopApplication();
 
@@ -160,6 +162,7 @@ TEST_F(LumoraAppEditingTest, DeleteEntryRemovesTheCurrentRowFromEveryDocumentBut
     EXPECT_EQ(IdsOf(single), (std::vector<int32>{7}));
     EXPECT_FALSE(single->IsDirty());
     EXPECT_EQ(fTable->Dimensions(), BPoint(1, 1));
+    EXPECT_FALSE(EditMenu()->ItemAt(9)->IsEnabled()) << "Delete Entry, on the last row";
     fEditor->Unlock();
 }
 

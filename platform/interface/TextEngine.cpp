@@ -1,7 +1,7 @@
 #include "platform/interface/TextEngine.h"
 
 #include "platform/interface/Font.h"
-#include "platform/interface/ShapedTextCache.h"
+#include "platform/interface/TextCache.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,42 +9,43 @@
 
 namespace {
 
-// Enough for the labels of a few windows and every cell a screen shows.
-constexpr size_t kCachedTexts = 2048;
+// Shaped lines are large, widths a few bytes: the labels of a few windows and every cell a
+// screen shows keep their shaped form, the runs of several screens of wrapped cells their
+// widths.
+constexpr size_t kShapedTexts = 2048;
+constexpr size_t kWidths = 1 << 16;
 
-struct ThreadText {
-    PangoFontMap* fontMap = nullptr;
-    PangoContext* context = nullptr;
-    ShapedTextCache texts{kCachedTexts};
+// Pango for the whole process. Every use of pango goes through the engine's one lock, so
+// one font map serves every thread: a window's thread measures with the fonts the others
+// have loaded already, and a width measured in one thread is the width drawn in another.
+struct Engine
+{
+    PangoFontMap* fontMap = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(fontMap);
+    TextCache cache{kShapedTexts, kWidths};
 
-    ThreadText()
+    Engine()
     {
-        fontMap = pango_cairo_font_map_new();
-        context = pango_font_map_create_context(fontMap);
-        // Grey antialiasing, light hinting of the outlines, and unhinted metrics: widths
-        // then do not depend on where a string starts, so measuring and drawing agree.
+        // Grey antialiasing, light hinting of the outlines, and glyphs placed on whole
+        // pixels: the image surfaces draw each glyph at a whole pixel, so placing them
+        // there ourselves keeps letters evenly spaced, and what is measured is what is
+        // drawn.
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         pango_cairo_context_set_font_options(context, options);
         cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(context, FALSE);
-    }
-
-    ~ThreadText()
-    {
-        std::lock_guard guard(TextEngine::Lock());
-        texts.Clear();
-        g_object_unref(context);
-        g_object_unref(fontMap);
+        pango_context_set_round_glyph_positions(context, TRUE);
     }
 };
 
-ThreadText& ForThisThread()
+// Made on first use and never destroyed: window threads may still draw while the
+// process exits. Call with the lock held.
+Engine& TheEngine()
 {
-    thread_local ThreadText text;
-    return text;
+    static Engine* engine = new Engine;
+    return *engine;
 }
 
 float FromPango(int units)
@@ -65,7 +66,7 @@ std::recursive_mutex& Lock()
 PangoContext* Context()
 {
     std::lock_guard guard(Lock());
-    return ForThisThread().context;
+    return TheEngine().context;
 }
 
 PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length)
@@ -87,29 +88,22 @@ PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length)
 const ShapedText& Shaped(const BFont& font, const char* text, int32 length)
 {
     std::lock_guard guard(Lock());
-    ThreadText& thread = ForThisThread();
-    return thread.texts.Find(thread.context, font, text, length);
+    Engine& engine = TheEngine();
+    return engine.cache.Shaped(engine.context, font, text, length);
 }
 
 float Width(const BFont& font, const char* text, int32 length)
 {
     std::lock_guard guard(Lock());
-    return FromPango(Shaped(font, text, length).Width());
+    Engine& engine = TheEngine();
+    return FromPango(engine.cache.Width(engine.context, font, text, length));
 }
 
 Metrics MetricsOf(const BFont& font)
 {
     std::lock_guard guard(Lock());
-    PangoFontDescription* description = font.PangoDescription();
-    PangoFontMetrics* metrics = pango_context_get_metrics(Context(), description, nullptr);
-    pango_font_description_free(description);
-    Metrics result;
-    result.ascent = FromPango(pango_font_metrics_get_ascent(metrics));
-    result.descent = FromPango(pango_font_metrics_get_descent(metrics));
-    float height = FromPango(pango_font_metrics_get_height(metrics));
-    result.leading = std::max(0.0f, height - result.ascent - result.descent);
-    pango_font_metrics_unref(metrics);
-    return result;
+    Engine& engine = TheEngine();
+    return engine.cache.Metrics(engine.context, font);
 }
 
 const std::vector<std::string>& Families()
@@ -170,8 +164,8 @@ std::string ResolveFamily(const char* generic)
     std::lock_guard guard(Lock());
     PangoFontDescription* description = pango_font_description_from_string(generic);
     pango_font_description_set_absolute_size(description, 10 * PANGO_SCALE);
-    PangoFont* font = pango_font_map_load_font(pango_context_get_font_map(Context()), Context(),
-                                               description);
+    PangoFont* font =
+        pango_font_map_load_font(pango_context_get_font_map(Context()), Context(), description);
     pango_font_description_free(description);
     if (font == nullptr)
         return generic;

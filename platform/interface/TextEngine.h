@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/interface/TextCache.h"
 #include "platform/kernel/Types.h"
 
 #include <pango/pangocairo.h>
@@ -11,40 +12,36 @@
 class BFont;
 class ShapedText;
 
-// Pango for the interface kit. Pango's objects must stay in the thread that made them, so
-// each thread gets its own font map and context, all with the same font options, so that
-// a width measured in one thread is the width drawn in another. Fontconfig and cairo's
-// font caches behind them are shared by all threads, so every use of pango goes through
-// one lock: the functions here take it themselves; hold Lock() around any other pango
-// call (drawing a layout, reading it, releasing it).
+// Pango for the interface kit: one font map and context for the process, and one cache of
+// what has been shaped and measured (TextCache). Pango is not safe to use from two
+// threads at once, so every use of it goes through one lock: the functions here take it
+// themselves; hold Lock() around any other pango call (drawing a layout, reading it,
+// releasing it).
 namespace TextEngine {
 
 std::recursive_mutex& Lock();
 
-// The calling thread's context.
+// The process's context; use it with the lock held.
 PangoContext* Context();
 
 // A new layout of the text in the font, on one line; the caller unrefs it.
 PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length);
 
-// The text shaped for one line, owned by the calling thread's cache of recent texts:
-// valid, with the lock held, until the next call in this thread.
+// The text shaped for one line, owned by the cache of recent texts: valid while the
+// caller holds the lock, until its next call.
 const ShapedText& Shaped(const BFont& font, const char* text, int32 length);
 
 // The logical width of the text in pixels.
 float Width(const BFont& font, const char* text, int32 length);
 
-struct Metrics {
-    float ascent;
-    float descent;
-    float leading;
-};
+using Metrics = TextMetrics;
 Metrics MetricsOf(const BFont& font);
 
 // Family names sorted bytewise; the same list in every thread.
 const std::vector<std::string>& Families();
 
-struct Face {
+struct Face
+{
     std::string name;
     PangoWeight weight;
     PangoStyle style;

@@ -94,7 +94,8 @@ TEST(FontTest, FamiliesAndStyles)
 
 namespace {
 
-struct Ink {
+struct Ink
+{
     int32 left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
     bool Empty() const { return right < 0; }
 };
@@ -176,8 +177,40 @@ TEST(FontTextTest, ComplexScriptsRightToLeftAndFallbackAreShaped)
     // A family without Hebrew letters still shows them, from a family that has them.
     const char* mixed = "\u05e9\u05dc\u05d5\u05dd \u0633\u0644\u0627\u0645";
     std::lock_guard text(TextEngine::Lock());
-    PangoLayout* layout =
-        TextEngine::MakeLayout(*be_fixed_font, mixed, int32(std::strlen(mixed)));
+    PangoLayout* layout = TextEngine::MakeLayout(*be_fixed_font, mixed, int32(std::strlen(mixed)));
     EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0);
     g_object_unref(layout);
+}
+
+TEST(FontTextTest, GlyphsSitOnWholePixelsSoLettersAreEvenlySpaced)
+{
+    // Ten "l"s: each stem starts the same number of pixels after the one before it, and
+    // every width the engine measures is a whole number of pixels.
+    const char* stems = "llllllllll";
+    for (const char* text : {stems, "menu", "Lumora", "Language:"})
+        EXPECT_EQ(be_plain_font->StringWidth(text), std::round(be_plain_font->StringWidth(text)))
+            << text;
+
+    ViewHarness harness;
+    auto* window = new BWindow(BRect(0, 0, 199, 59), "stems", B_TITLED_WINDOW, 0);
+    auto* view = new ScriptedView(window->Bounds(), "stems");
+    view->onDraw = [&](ScriptedView* view, BRect) {
+        view->SetHighColor(0, 0, 0);
+        view->DrawString(stems, BPoint(20.3f, 40));
+    };
+    window->AddChild(view);
+    window->Show();
+    harness.WaitUntilIdle();
+    harness.SavePng(window, std::string(LUMORA_TEST_TMPDIR) + "/stems.png");
+    std::vector<int32> starts;
+    bool inStem = false;
+    for (int32 x = 0; x < 200; x++) {
+        bool dark = harness.ColorAt(window, x, 37).red < 128;
+        if (dark && !inStem)
+            starts.push_back(x);
+        inStem = dark;
+    }
+    ASSERT_EQ(starts.size(), 10u);
+    for (size_t i = 2; i < starts.size(); i++)
+        EXPECT_EQ(starts[i] - starts[i - 1], starts[1] - starts[0]) << "stem " << i;
 }

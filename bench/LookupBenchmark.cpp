@@ -1,10 +1,9 @@
-// get_entry against GNU gettext's dgettext on the same 10,000 texts; a missing entry with
-// thousands of dictionaries of one language in the folder; and what loading lumora.so
-// costs, from dlopen to the first answer, beside loading a library that needs nothing.
-//
-// lumora.so searches afresh at every call: the application dictionary of 10,000 entries
-// beside this program and the common dictionary are opened and read each time, where
-// gettext maps its catalogue once. The benchmark builds its own tree beside the
+// Every lookup of lumora.so, found and missing, beside the bare non-blocking read() of an
+// empty inotify queue (what each lookup pays to know that nothing changed) and GNU
+// gettext's dgettext on the same 10,000 texts; a missing entry with thousands of
+// dictionaries of one language in the folder (each a change, so searched afresh); and what
+// loading lumora.so costs, from dlopen to the first answer, beside loading a library that
+// needs nothing. The benchmark builds its own tree beside the
 // executable (extended attributes need a real file system) and removes it at the end.
 
 #include "library/lumora.h"
@@ -24,6 +23,7 @@
 #include <fstream>
 #include <libintl.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -162,6 +162,87 @@ void LumoraMissing(benchmark::State& state)
         benchmark::DoNotOptimize(get_entry(kMissingId, kGerman, buffer, sizeof buffer));
 }
 
+// What every lookup costs at least: one read of an inotify queue with nothing in it.
+void BareInotifyRead(benchmark::State& state)
+{
+    int queue = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(queue, tree->Local().c_str(), IN_CREATE | IN_DELETE | IN_MODIFY);
+    char events[4096];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read(queue, events, sizeof events));
+    close(queue);
+}
+
+// Each lookup, found (state.range(0) 1) and missing (0).
+void EntryLength(benchmark::State& state)
+{
+    int32 id = state.range(0) ? kFoundId : kMissingId;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(get_entry_length(id, kGerman));
+}
+
+void Blob(benchmark::State& state)
+{
+    int32 id = state.range(0) ? kFoundId : kMissingId;
+    char buffer[256];
+    uint32_t size = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(get_blob(B_STRING_TYPE, id, kGerman, buffer, sizeof buffer, &size));
+}
+
+void MaxLength(benchmark::State& state)
+{
+    int32 language = state.range(0) ? kGerman : 0x78787800;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(get_max_length(language));
+}
+
+void DefaultLanguage(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(get_default_language());
+}
+
+void LanguageList(benchmark::State& state)
+{
+    for (auto _ : state) {
+        char* list = nullptr;
+        benchmark::DoNotOptimize(get_language_list(&list));
+        std::free(list);
+    }
+}
+
+void LanguageName(benchmark::State& state)
+{
+    int32 language = state.range(0) ? kGerman : 0x78787800;
+    char buffer[64];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(language_name(language, buffer, sizeof buffer));
+}
+
+void LanguageId(benchmark::State& state)
+{
+    const char* name = state.range(0) ? "Deutsch" : "Klingonisch";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(language_id(name));
+}
+
+void RawBits(benchmark::State& state)
+{
+    for (auto _ : state) {
+        void* bits = nullptr;
+        benchmark::DoNotOptimize(get_raw_bits(&bits));
+        std::free(bits);
+    }
+}
+
+void HasApplicationDictionary(benchmark::State& state)
+{
+    int32 language = state.range(0) ? kGerman : 0x78787800;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(has_application_dictionary(language));
+}
+
 void GettextFound(benchmark::State& state)
 {
     std::string id = MessageIdOf(kFoundId);
@@ -232,8 +313,18 @@ void DlopenOfAnEmptyLibrary(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BareInotifyRead);
 BENCHMARK(LumoraFound);
 BENCHMARK(LumoraMissing);
+BENCHMARK(EntryLength)->Arg(1)->Arg(0);
+BENCHMARK(Blob)->Arg(1)->Arg(0);
+BENCHMARK(MaxLength)->Arg(1)->Arg(0);
+BENCHMARK(DefaultLanguage);
+BENCHMARK(LanguageList);
+BENCHMARK(LanguageName)->Arg(1)->Arg(0);
+BENCHMARK(LanguageId)->Arg(1)->Arg(0);
+BENCHMARK(RawBits);
+BENCHMARK(HasApplicationDictionary)->Arg(1)->Arg(0);
 BENCHMARK(GettextFound);
 BENCHMARK(GettextMissing);
 BENCHMARK(LumoraMissingAmongMany)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);

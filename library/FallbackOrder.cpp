@@ -2,15 +2,23 @@
 
 #include "platform/storage/Resources.h"
 
-#include "library/lumora.h"
+#include "library/LanguageSettings.h"
 
 #include <memory>
 
 namespace FallbackOrder {
 
+int32 DefaultLanguage()
+{
+    int32 language = 0;
+    if (LanguageSettings::ReadDefaultLanguage(&language))
+        return language;
+    return DictionarySearch::GetFirstDictionary();
+}
+
 const DictionarySearch& Search()
 {
-    static const DictionarySearch search(&get_default_language);
+    static const DictionarySearch search(&DefaultLanguage);
     return search;
 }
 

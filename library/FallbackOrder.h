@@ -14,7 +14,11 @@ class BResources;
 // next is opened.
 namespace FallbackOrder {
 
-// The search as the library does it, with the default language from the settings file.
+// The user's default language, read afresh: the settings file's, else the first installed
+// language's.
+int32 DefaultLanguage();
+
+// The search as the library does it, with that default language.
 const DictionarySearch& Search();
 
 // Offers each dictionary in turn until `visit` returns true; returns whether one did.

@@ -1,5 +1,6 @@
-// The exported lookup interface of lumora.so. Every function searches afresh through the
-// fallback order, keeps no state and reports no error: a missing or unreadable dictionary
+// The exported lookup interface of lumora.so. Every function answers as a search afresh
+// through the fallback order would, from the process-wide cache when nothing it reads has
+// changed since (LookupCache), and reports no error: a missing or unreadable dictionary
 // only moves the search on. Nothing may unwind into a C caller: every export runs its body
 // through one guard, which turns any exception (running out of memory above all) into the
 // export's documented answer for that case.
@@ -14,7 +15,7 @@
 #include "client/DictionarySearch.h"
 #include "client/EntryText.h"
 #include "library/FallbackOrder.h"
-#include "library/LanguageSettings.h"
+#include "library/LookupCache.h"
 #include "library/Placeholder.h"
 #include "platform/kernel/Errors.h"
 #include "platform/storage/Directory.h"
@@ -67,7 +68,12 @@ bool VisitCommonFolder(const std::function<bool(BResources&)>& visit)
     return true;
 }
 
-char* LookUpEntry(int32 id, int32 language, char* dst, int32 len)
+using Answer = LookupCache::Answer;
+using Kind = LookupCache::Kind;
+
+// The text of an entry as get_entry hands it out; not found when only the bare
+// hexadecimal ID is left.
+Answer SearchEntry(int32 id, int32 language)
 {
     size_t size = 0;
     MallocPtr<char> text;
@@ -80,14 +86,124 @@ char* LookUpEntry(int32 id, int32 language, char* dst, int32 len)
         if (common != nullptr)
             placeholder = ReadText(*common, DictionaryFormat::kPlaceholderId);
         if (placeholder == nullptr)
-            return GetHex(id);
+            return {};
         text.reset(FormatPlaceholder(placeholder.get(), id));
     }
     ConvertEscapes(text.get());
-    if (!HasCallerBuffer(dst, len))
-        return text.release();
-    CopyCutText(dst, len, text.get());
-    return dst;
+    return {true, 0, text.get()};
+}
+
+Answer SearchResource(uint32 type, int32 id, int32 language)
+{
+    size_t size = 0;
+    MallocPtr<uint8> data = FallbackOrder::FindResource(type, id, language, &size);
+    if (data == nullptr)
+        return {};
+    return {true, 0, std::string(reinterpret_cast<const char*>(data.get()), size)};
+}
+
+Answer SearchMaxLength(int32 language)
+{
+    int32 longest = 0;
+    // True when the dictionary has a maximum, which then counts.
+    auto consider = [&](BResources& resources) {
+        int32 value = 0;
+        if (!DictionaryFormat::ReadInt32(&resources, DictionaryFormat::kLongType,
+                                         DictionaryFormat::kMaxLengthId, &value))
+            return false;
+        longest = std::max(longest, value);
+        return true;
+    };
+    FallbackOrder::VisitLocal(language, consider);
+    if (std::unique_ptr<BResources> common(FallbackOrder::Search().FindCommonDictionary(language));
+        common != nullptr)
+        consider(*common);
+    std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
+    consider(*builtIn);
+    return {true, longest, {}};
+}
+
+Answer SearchDefaultLanguage()
+{
+    return {true, FallbackOrder::DefaultLanguage(), {}};
+}
+
+Answer SearchLanguageList()
+{
+    Answer answer;
+    answer.found = VisitCommonFolder([&](BResources& resources) {
+        if (MallocPtr<char> name = ReadText(resources, DictionaryFormat::kLanguageNameId)) {
+            answer.bytes += name.get();
+            answer.bytes += ',';
+            answer.number++;
+        }
+        return false;
+    });
+    return answer;
+}
+
+Answer SearchLanguageName(int32 language)
+{
+    const DictionarySearch& search = FallbackOrder::Search();
+    MallocPtr<char> name;
+    if (std::unique_ptr<BResources> local(search.FindNextLocalDictionary(language, 0));
+        local != nullptr)
+        name = ReadText(*local, DictionaryFormat::kLanguageNameId);
+    if (name == nullptr) {
+        if (std::unique_ptr<BResources> common(search.FindCommonDictionary(language));
+            common != nullptr)
+            name = ReadText(*common, DictionaryFormat::kLanguageNameId);
+    }
+    if (name == nullptr) {
+        std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
+        name = ReadText(*builtIn, DictionaryFormat::kLanguageNameId);
+    }
+    if (name == nullptr)
+        return {};
+    return {true, 0, name.get()};
+}
+
+Answer SearchLanguageId(const char* name)
+{
+    int32 language = 0;
+    VisitCommonFolder([&](BResources& resources) {
+        MallocPtr<char> stored = ReadText(resources, DictionaryFormat::kLanguageNameId);
+        if (stored == nullptr || std::strcmp(stored.get(), name) != 0)
+            return false;
+        if (!DictionaryFormat::ReadInt32(&resources, DictionaryFormat::kLongType,
+                                         DictionaryFormat::kLanguageCodeId, &language))
+            language = 0;
+        return true;
+    });
+    return {true, language, {}};
+}
+
+Answer SearchPicture()
+{
+    std::unique_ptr<BResources> library(DictionarySearch::FindSharedLib());
+    if (library == nullptr)
+        return {};
+    size_t size = 0;
+    MallocPtr<void> picture(library->FindResource(kPictureType, kPictureId, &size));
+    // An empty picture is no picture: null, as every other "nothing" answer.
+    if (picture == nullptr || size == 0 || size > INT32_MAX)
+        return {};
+    return {true, 0, std::string(static_cast<const char*>(picture.get()), size)};
+}
+
+Answer SearchHasApplicationDictionary(int32 language)
+{
+    std::unique_ptr<BResources> local(
+        FallbackOrder::Search().FindNextLocalDictionary(language, 0));
+    return {local != nullptr, 0, {}};
+}
+
+// The answer for `key`, searched by `search` when the cache holds none, handed to
+// `consume` (under the cache's lock).
+template <typename Search, typename Consume>
+auto Look(LookupCache::Key key, Search&& search, Consume&& consume)
+{
+    return LookupCache::Instance().Use(key, search, consume);
 }
 
 // Runs an export's body; any exception becomes `failed`.
@@ -107,112 +223,97 @@ extern "C" {
 
 char* get_entry(int32_t id, int32_t language, char* dst, int32_t len) noexcept
 {
-    return Guarded<char*>(nullptr, [&] { return LookUpEntry(id, language, dst, len); });
+    return Guarded<char*>(nullptr, [&] {
+        return Look(
+            {Kind::Entry, 0, id, language, {}}, [&] { return SearchEntry(id, language); },
+            [&](const Answer& answer) -> char* {
+                // The bare hexadecimal ID is always a text of its own.
+                if (!answer.found)
+                    return GetHex(id);
+                if (!HasCallerBuffer(dst, len))
+                    return CopyStoredText(answer.bytes.data(), answer.bytes.size());
+                CopyCutText(dst, len, answer.bytes.c_str());
+                return dst;
+            });
+    });
 }
 
 int32_t get_entry_length(int32_t id, int32_t language) noexcept
 {
     return Guarded<int32_t>(0, [&] {
-        size_t size = 0;
-        MallocPtr<uint8> data =
-            FallbackOrder::FindResource(DictionaryFormat::kEntryType, id, language, &size);
-        return data != nullptr ? int32_t(std::min<size_t>(size, INT32_MAX - 1) + 1) : 0;
+        return Look(
+            {Kind::EntryLength, 0, id, language, {}},
+            [&]() -> Answer {
+                Answer found = SearchResource(DictionaryFormat::kEntryType, id, language);
+                size_t size = found.bytes.size();
+                return {found.found, found.found ? int32(std::min<size_t>(size, INT32_MAX - 1) + 1)
+                                                 : 0,
+                        {}};
+            },
+            [](const Answer& answer) { return answer.number; });
     });
 }
 
 void* get_blob(uint32_t type, int32_t id, int32_t language, void* dst, uint32_t len,
                uint32_t* size) noexcept
 {
-    return Guarded<void*>(nullptr, [&]() -> void* {
-        size_t found = 0;
-        MallocPtr<uint8> data = FallbackOrder::FindResource(type, id, language, &found);
-        uint32_t foundSize = uint32_t(std::min<size_t>(found, UINT32_MAX));
-        if (size != nullptr)
-            *size = foundSize;
-        if (data == nullptr)
-            return dst;
-        return CopyOutBlob(data.get(), foundSize, dst, len);
+    return Guarded<void*>(nullptr, [&] {
+        return Look(
+            {Kind::Blob, type, id, language, {}}, [&] { return SearchResource(type, id, language); },
+            [&](const Answer& answer) -> void* {
+                uint32_t foundSize = uint32_t(std::min<size_t>(answer.bytes.size(), UINT32_MAX));
+                if (size != nullptr)
+                    *size = foundSize;
+                if (!answer.found)
+                    return dst;
+                return CopyOutBlob(answer.bytes.data(), foundSize, dst, len);
+            });
     });
 }
 
 int32_t get_default_language(void) noexcept
 {
     return Guarded<int32_t>(DictionaryFormat::kDefaultLanguageToken, [] {
-        int32 language = 0;
-        if (LanguageSettings::ReadDefaultLanguage(&language))
-            return language;
-        return DictionarySearch::GetFirstDictionary();
+        return Look({Kind::DefaultLanguage, 0, 0, 0, {}}, &SearchDefaultLanguage,
+                    [](const Answer& answer) { return answer.number; });
     });
 }
 
 int32_t get_max_length(int32_t language) noexcept
 {
     return Guarded<int32_t>(0, [&] {
-        int32 longest = 0;
-        // True when the dictionary has a maximum, which then counts.
-        auto consider = [&](BResources& resources) {
-            int32 value = 0;
-            if (!DictionaryFormat::ReadInt32(&resources, DictionaryFormat::kLongType,
-                                             DictionaryFormat::kMaxLengthId, &value))
-                return false;
-            longest = std::max(longest, value);
-            return true;
-        };
-        FallbackOrder::VisitLocal(language, consider);
-        if (std::unique_ptr<BResources> common(
-                FallbackOrder::Search().FindCommonDictionary(language));
-            common != nullptr)
-            consider(*common);
-        std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
-        consider(*builtIn);
-        return longest;
+        return Look({Kind::MaxLength, 0, 0, language, {}}, [&] { return SearchMaxLength(language); },
+                    [](const Answer& answer) { return answer.number; });
     });
 }
 
 int32_t get_language_list(char** list) noexcept
 {
     return Guarded<int32_t>(0, [&] {
-        std::string names;
-        int32 count = 0;
-        bool folderExists = VisitCommonFolder([&](BResources& resources) {
-            if (MallocPtr<char> name = ReadText(resources, DictionaryFormat::kLanguageNameId)) {
-                names += name.get();
-                names += ',';
-                count++;
-            }
-            return false;
-        });
-        if (!folderExists)
-            return 0;
-        if (list != nullptr)
-            *list = CopyStoredText(names.data(), names.size());
-        return count;
+        return Look({Kind::LanguageList, 0, 0, 0, {}}, &SearchLanguageList,
+                    [&](const Answer& answer) -> int32_t {
+                        if (!answer.found)
+                            return 0;
+                        if (list != nullptr)
+                            *list = CopyStoredText(answer.bytes.data(), answer.bytes.size());
+                        return answer.number;
+                    });
     });
 }
 
 char* language_name(int32_t language, char* dst, int32_t len) noexcept
 {
     return Guarded<char*>(dst, [&] {
-        const DictionarySearch& search = FallbackOrder::Search();
-        MallocPtr<char> name;
-        if (std::unique_ptr<BResources> local(search.FindNextLocalDictionary(language, 0));
-            local != nullptr)
-            name = ReadText(*local, DictionaryFormat::kLanguageNameId);
-        if (name == nullptr) {
-            if (std::unique_ptr<BResources> common(search.FindCommonDictionary(language));
-                common != nullptr)
-                name = ReadText(*common, DictionaryFormat::kLanguageNameId);
-        }
-        if (name == nullptr) {
-            std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
-            name = ReadText(*builtIn, DictionaryFormat::kLanguageNameId);
-        }
-        if (name == nullptr)
-            return dst;
-        if (!HasCallerBuffer(dst, len))
-            return name.release();
-        CopyCutText(dst, len, name.get());
-        return dst;
+        return Look(
+            {Kind::LanguageName, 0, 0, language, {}}, [&] { return SearchLanguageName(language); },
+            [&](const Answer& answer) -> char* {
+                if (!answer.found)
+                    return dst;
+                if (!HasCallerBuffer(dst, len))
+                    return CopyStoredText(answer.bytes.data(), answer.bytes.size());
+                CopyCutText(dst, len, answer.bytes.c_str());
+                return dst;
+            });
     });
 }
 
@@ -221,26 +322,17 @@ int32_t language_id(const char* name) noexcept
     if (name == nullptr)
         return 0;
     return Guarded<int32_t>(0, [&] {
-        int32 language = 0;
-        VisitCommonFolder([&](BResources& resources) {
-            MallocPtr<char> stored = ReadText(resources, DictionaryFormat::kLanguageNameId);
-            if (stored == nullptr || std::strcmp(stored.get(), name) != 0)
-                return false;
-            if (!DictionaryFormat::ReadInt32(&resources, DictionaryFormat::kLongType,
-                                             DictionaryFormat::kLanguageCodeId, &language))
-                language = 0;
-            return true;
-        });
-        return language;
+        return Look({Kind::LanguageId, 0, 0, 0, name}, [&] { return SearchLanguageId(name); },
+                    [](const Answer& answer) { return answer.number; });
     });
 }
 
 bool has_application_dictionary(int32_t language) noexcept
 {
     return Guarded(false, [&] {
-        std::unique_ptr<BResources> local(
-            FallbackOrder::Search().FindNextLocalDictionary(language, 0));
-        return local != nullptr;
+        return Look({Kind::HasApplicationDictionary, 0, 0, language, {}},
+                    [&] { return SearchHasApplicationDictionary(language); },
+                    [](const Answer& answer) { return answer.found; });
     });
 }
 
@@ -249,17 +341,15 @@ int32_t get_raw_bits(void** bits) noexcept
     if (bits != nullptr)
         *bits = nullptr;
     return Guarded<int32_t>(0, [&] {
-        std::unique_ptr<BResources> library(DictionarySearch::FindSharedLib());
-        if (library == nullptr)
-            return 0;
-        size_t size = 0;
-        MallocPtr<void> picture(library->FindResource(kPictureType, kPictureId, &size));
-        // An empty picture is no picture: null, as every other "nothing" answer.
-        if (picture == nullptr || size == 0 || size > INT32_MAX)
-            return 0;
-        if (bits != nullptr)
-            *bits = picture.release();
-        return int32_t(size);
+        return Look({Kind::Picture, 0, 0, 0, {}}, &SearchPicture,
+                    [&](const Answer& answer) -> int32_t {
+                        if (!answer.found)
+                            return 0;
+                        if (bits != nullptr)
+                            *bits = CopyOutBlob(answer.bytes.data(), uint32(answer.bytes.size()),
+                                                nullptr, 0);
+                        return int32_t(answer.bytes.size());
+                    });
     });
 }
 

@@ -126,3 +126,11 @@ status_t find_directory(directory_which which, BPath* path, bool create)
     }
     return path->SetTo(normalized.c_str());
 }
+
+std::optional<std::string> find_directory_path(directory_which which)
+{
+    std::optional<std::string> folder = FolderFor(which);
+    if (!folder)
+        return std::nullopt;
+    return PathNames::Normalize(*folder);
+}

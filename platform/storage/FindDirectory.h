@@ -2,6 +2,9 @@
 
 #include "platform/kernel/Types.h"
 
+#include <optional>
+#include <string>
+
 class BPath;
 
 enum directory_which {
@@ -23,3 +26,7 @@ enum directory_which {
 // When LUMORA_SYSROOT is set, the system-wide defaults lie below it instead. A folder that
 // does not exist gives B_ENTRY_NOT_FOUND, unless `create` asks for it to be made.
 status_t find_directory(directory_which which, BPath* path, bool create = false);
+
+// The folder find_directory names for `which`, whether or not it exists; none when the
+// environment names none. For watching a folder that may be created later.
+std::optional<std::string> find_directory_path(directory_which which);

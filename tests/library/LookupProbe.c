@@ -15,12 +15,15 @@
  *   bits                         get_raw_bits
  *   hasapp LANG                  has_application_dictionary
  *   init                         lumora_init
+ *   fork COMMAND                 COMMAND answered by a forked child, which then exits
  *
  * Texts are printed with every byte outside printable ASCII, and the backslash, as \xHH.
  */
 #include "library/lumora.h"
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -125,7 +128,19 @@ static void Answer(const struct Interface* api, char* line)
         words[count++] = word;
     const char* command = count > 0 ? words[0] : "";
 
-    if (strcmp(command, "entry") == 0 && count == 5) {
+    if (strcmp(command, "fork") == 0 && count >= 2) {
+        char rest[4096];
+        snprintf(rest, sizeof rest, "%s", original + 5);
+        pid_t child = fork();
+        if (child == 0) {
+            Answer(api, rest);
+            fflush(stdout);
+            _exit(0);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) < 0)
+            printf("fork failed");
+    } else if (strcmp(command, "entry") == 0 && count == 5) {
         int32_t size = Number(words[3]);
         char* buffer = MakeBuffer(size);
         ReportText(api->get_entry(Number(words[1]), Number(words[2]), buffer, Number(words[4])),

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -341,6 +342,103 @@ TEST_F(LookupTest, PassesOverFilesLargerThanTheCap)
         {"id Français", "0x00000000"},
         {"default", Code(kEnglish)},
     });
+}
+
+TEST_F(LookupTest, EveryChangeBeforeACallIsSeenByIt)
+{
+    // Each case changes the tree between two calls of the same running program, whose
+    // answers are cached in between.
+    const std::string ask = "entry 1 " + Code(kGerman) + " 0 0";
+    const std::string german = Code(kGerman);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string question;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {"added", [&] { WriteLocal("b", Dictionary("Deutsch", kGerman).Entry(1, "neu")); }, ask,
+         "new:neu"},
+        {"changed in place",
+         [&] { WriteLocal("b", Dictionary("Deutsch", kGerman).Entry(1, "anders")); }, ask,
+         "new:anders"},
+        {"renamed over",
+         [&] {
+             WriteDictionaryFile(fTree.Path("app/new"), Dictionary("Deutsch", kGerman).Entry(1, "ersetzt"));
+             fs::rename(fTree.Path("app/new"), LocalPath("b"));
+         },
+         ask, "new:ersetzt"},
+        {"unmarked", [&] { MarkAsDictionary(LocalPath("b"), "text/plain"); }, ask,
+         "new:Built-in one"},
+        {"marked", [&] { MarkAsDictionary(LocalPath("b")); }, ask, "new:ersetzt"},
+        {"removed", [&] { fs::remove(LocalPath("b")); }, ask, "new:Built-in one"},
+        {"linked", [&] {
+             WriteDictionaryFile(fTree.Path("elsewhere-a"), Dictionary("Deutsch", kGerman).Entry(1, "Ziel A"));
+             fs::create_symlink(fTree.Path("elsewhere-a"), LocalPath("c-link"));
+         },
+         ask, "new:Ziel A"},
+        {"link target changed",
+         [&] {
+             WriteDictionaryFile(fTree.Path("elsewhere-a"), Dictionary("Deutsch", kGerman).Entry(1, "Ziel B"));
+         },
+         ask, "new:Ziel B"},
+        {"new settings file", [&] { WriteSettings(kGerman); }, "default", german},
+        {"settings removed", [&] { fs::remove(SettingsPath()); }, "default", Code(kEnglish)},
+        {"settings folder removed", [&] { fs::remove_all(fTree.Path("home/.config")); },
+         "default", Code(kEnglish)},
+        {"settings folder created", [&] {
+             fTree.MakeFolder("home/.config");
+             WriteSettings(kGerman);
+         },
+         "default", german},
+        {"dictionary folder removed", [&] { fs::remove_all(fTree.Path("app/Lumora")); }, ask,
+         "new:Built-in one"},
+        {"dictionary folder created", [&] {
+             fTree.MakeFolder("app/Lumora");
+             WriteLocal("d", Dictionary("Deutsch", kGerman).Entry(1, "wieder da"));
+         },
+         ask, "new:wieder da"},
+        {"common dictionary added",
+         [&] { WriteCommon("20-french", Dictionary("Français", kFrench)); }, "list",
+         "3:English,Deutsch,Fran\\xc3\\xa7ais,"},
+        {"library installed", [&] { InstallLibraryCopy("sysroot/usr/lib", 'n'); }, "bits",
+         "4096:nnnn"},
+    };
+    for (const Case& change : cases) {
+        // Asked twice first, so the answer is the cached one.
+        Ask(change.question);
+        Ask(change.question);
+        change.change();
+        EXPECT_EQ(Ask(change.question), change.answer) << change.what;
+    }
+}
+
+TEST_F(LookupTest, AnOverflowingQueueStillLetsEveryChangeBeSeen)
+{
+    const std::string ask = "entry 1 " + Code(kGerman) + " 0 0";
+    EXPECT_EQ(Ask(ask), "new:Built-in one");
+    // More events than the queue holds (16,384 by default), the change among them.
+    for (int i = 0; i < 20000; i++)
+        fTree.WriteFile("app/Lumora/flood-" + std::to_string(i), std::string());
+    WriteLocal("a", Dictionary("Deutsch", kGerman).Entry(1, "nach der Flut"));
+    EXPECT_EQ(Ask(ask), "new:nach der Flut");
+    WriteLocal("a", Dictionary("Deutsch", kGerman).Entry(1, "und danach"));
+    EXPECT_EQ(Ask(ask), "new:und danach");
+}
+
+TEST_F(LookupTest, AForkedChildWatchesOnItsOwn)
+{
+    const std::string ask = "entry 1 " + Code(kGerman) + " 0 0";
+    EXPECT_EQ(Ask(ask), "new:Built-in one");
+    WriteLocal("a", Dictionary("Deutsch", kGerman).Entry(1, "vor dem Fork"));
+    // The child watches on its own: had it read the queue it shares with its parent, it
+    // would have taken the parent's news of the change.
+    EXPECT_EQ(Ask("fork " + ask), "new:vor dem Fork");
+    EXPECT_EQ(Ask(ask), "new:vor dem Fork");
+    EXPECT_EQ(Ask("fork " + ask), "new:vor dem Fork");
+    WriteLocal("a", Dictionary("Deutsch", kGerman).Entry(1, "danach"));
+    EXPECT_EQ(Ask("fork " + ask), "new:danach");
+    EXPECT_EQ(Ask(ask), "new:danach");
 }
 
 TEST_F(LookupTest, BlobsAreCopiedAsFarAsTheyFit)

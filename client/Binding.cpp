@@ -4,6 +4,7 @@
 #include "client/DictionarySearch.h"
 #include "client/Fallbacks.h"
 #include "platform/kernel/Errors.h"
+#include "platform/kernel/FreeDeleter.h"
 #include "platform/kernel/Image.h"
 #include "platform/storage/File.h"
 #include "platform/storage/Path.h"
@@ -93,13 +94,24 @@ BResources* FindImageDictionary()
     return new BResources();
 }
 
+void* FindBuiltInResource(type_code type, int32 id, size_t* size)
+{
+    // Both files are images this process runs, which cannot be written while they run:
+    // read once, they serve every fallback. Finding a resource only reads the maps, so
+    // threads may share them.
+    static const std::unique_ptr<BResources> image(FindImageDictionary());
+    static const std::unique_ptr<BResources> program(DictionarySearch::FindAppDictionary());
+    if (void* data = image->FindResource(type, id, size))
+        return data;
+    return program->FindResource(type, id, size);
+}
+
 bool ReadBuiltInInt32(int32 id, int32* value)
 {
-    std::unique_ptr<BResources> image(FindImageDictionary());
-    if (DictionaryFormat::ReadInt32(image.get(), DictionaryFormat::kLongType, id, value))
-        return true;
-    std::unique_ptr<BResources> program(DictionarySearch::FindAppDictionary());
-    return DictionaryFormat::ReadInt32(program.get(), DictionaryFormat::kLongType, id, value);
+    size_t size = 0;
+    MallocPtr<uint8> data(
+        static_cast<uint8*>(FindBuiltInResource(DictionaryFormat::kLongType, id, &size)));
+    return DictionaryFormat::DecodeInt32(data.get(), size, value);
 }
 
 int32 GetAppID()

@@ -24,6 +24,10 @@ image_id hasSharedLib();
 // client code: the built-in dictionary looked at first. The caller deletes it.
 BResources* FindImageDictionary();
 
+// A new malloc'd copy of resource (type, id) of the built-in dictionary, from the image's
+// file, else the program's, with its size; null when neither has it.
+void* FindBuiltInResource(type_code type, int32 id, size_t* size);
+
 // 'LONG' `id` of the built-in dictionary, from the image's file, else the program's; false
 // when neither has it.
 bool ReadBuiltInInt32(int32 id, int32* value);

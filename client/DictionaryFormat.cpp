@@ -20,9 +20,14 @@ bool ReadInt32(BResources* resources, type_code type, int32 id, int32* value)
 {
     size_t size = 0;
     MallocPtr<uint8> data(static_cast<uint8*>(resources->FindResource(type, id, &size)));
+    return DecodeInt32(data.get(), size, value);
+}
+
+bool DecodeInt32(const void* data, size_t size, int32* value)
+{
     if (data == nullptr || size != sizeof(int32))
         return false;
-    const uint8* bytes = data.get();
+    const auto* bytes = static_cast<const uint8*>(data);
     *value = int32(uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 |
                    uint32(bytes[3]) << 24);
     return true;

@@ -35,5 +35,7 @@ bool IsDictionary(BNode* node);
 // Reads a signed 32-bit resource ('LONG' values are little-endian); false when it is
 // missing or has the wrong size.
 bool ReadInt32(BResources* resources, type_code type, int32 id, int32* value);
+// The same over a resource's data already read; false when it is null or not 4 bytes.
+bool DecodeInt32(const void* data, size_t size, int32* value);
 
 } // namespace DictionaryFormat

@@ -20,11 +20,8 @@ namespace {
 MallocPtr<uint8> FindBuiltIn(type_code type, int32 id, size_t* size)
 {
     *size = 0;
-    std::unique_ptr<BResources> image(LumoraBinding::FindImageDictionary());
-    if (MallocPtr<uint8> data{static_cast<uint8*>(image->FindResource(type, id, size))})
-        return data;
-    std::unique_ptr<BResources> program(DictionarySearch::FindAppDictionary());
-    return MallocPtr<uint8>(static_cast<uint8*>(program->FindResource(type, id, size)));
+    return MallocPtr<uint8>(
+        static_cast<uint8*>(LumoraBinding::FindBuiltInResource(type, id, size)));
 }
 
 MallocPtr<char> FindBuiltInText(int32 id)

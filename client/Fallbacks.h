@@ -4,7 +4,7 @@
 
 // The lookups a client falls back to without the library. They know only the built-in
 // dictionary: the file of the image holding the client code first, then the program's
-// executable. Languages are ignored; each call opens both files afresh.
+// executable, both read once, as they are images the process runs. Languages are ignored.
 namespace Fallbacks {
 
 bool static_has_application_dictionary(int32 language);

@@ -16,6 +16,13 @@ int32 DefaultLanguage()
     return DictionarySearch::GetFirstDictionary();
 }
 
+BResources& BuiltIn()
+{
+    // The image this process runs cannot be written while it runs: read once.
+    static const std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
+    return *builtIn;
+}
+
 const DictionarySearch& Search()
 {
     static const DictionarySearch search(&DefaultLanguage);
@@ -36,8 +43,7 @@ bool Visit(int32 language, const std::function<bool(BResources&)>& visit)
         if (visit(*common))
             return true;
     }
-    std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
-    return visit(*builtIn);
+    return visit(BuiltIn());
 }
 
 MallocPtr<uint8> FindResource(type_code type, int32 id, int32 language, size_t* size)

@@ -21,6 +21,9 @@ int32 DefaultLanguage();
 // The search as the library does it, with that default language.
 const DictionarySearch& Search();
 
+// The running program's built-in dictionary, read once.
+BResources& BuiltIn();
+
 // Offers each dictionary in turn until `visit` returns true; returns whether one did.
 bool Visit(int32 language, const std::function<bool(BResources&)>& visit);
 

@@ -118,8 +118,7 @@ Answer SearchMaxLength(int32 language)
     if (std::unique_ptr<BResources> common(FallbackOrder::Search().FindCommonDictionary(language));
         common != nullptr)
         consider(*common);
-    std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
-    consider(*builtIn);
+    consider(FallbackOrder::BuiltIn());
     return {true, longest, {}};
 }
 
@@ -154,10 +153,8 @@ Answer SearchLanguageName(int32 language)
             common != nullptr)
             name = ReadText(*common, DictionaryFormat::kLanguageNameId);
     }
-    if (name == nullptr) {
-        std::unique_ptr<BResources> builtIn(DictionarySearch::FindAppDictionary());
-        name = ReadText(*builtIn, DictionaryFormat::kLanguageNameId);
-    }
+    if (name == nullptr)
+        name = ReadText(FallbackOrder::BuiltIn(), DictionaryFormat::kLanguageNameId);
     if (name == nullptr)
         return {};
     return {true, 0, name.get()};

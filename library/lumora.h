@@ -2,10 +2,16 @@
  * lumora.h: the lookup interface of lumora.so.
  *
  * A program asks the library for its user-visible texts by entry ID and language. Every
- * call searches afresh, in this order: the application dictionaries of the language (the
- * files in the folder "Lumora" beside the running executable, in name order), the common
- * dictionary of the language, and the executable's own built-in dictionary. A dictionary
- * installed, changed or removed while the program runs counts at the next call.
+ * call answers as a search afresh would, in this order: the application dictionaries of
+ * the language (the files in the folder "Lumora" beside the running executable, in name
+ * order), the common dictionary of the language, and the executable's own built-in
+ * dictionary. A dictionary or settings file installed, changed, renamed over, marked,
+ * unmarked or removed before a call starts is seen by that call. Answers are kept in a
+ * process-wide cache that each call checks with one read of an inotify queue watching the
+ * folders it reads; where watching is not possible (no inotify instance left, a network
+ * or user-space file system) every call searches afresh. The folders come from the
+ * environment (LUMORA_SYSROOT, XDG_CONFIG_DIRS, XDG_CONFIG_HOME, HOME) as it is when the
+ * cache is filled after a change.
  *
  * Language codes are four-character codes with the first character in the most
  * significant byte. LUMORA_DEFAULT_LANGUAGE ('eng' and a zero byte) also stands for the
@@ -15,8 +21,8 @@
  * allocated with malloc; the caller releases it with free(). With a caller buffer the
  * result is written into it, always ended with a zero byte inside it.
  *
- * Threads: the functions keep no state and take no locks; they may be called from any
- * thread at once.
+ * Threads: the functions may be called from any thread at once; the cache is behind one
+ * lock, which no function holds when it returns. After fork the child watches on its own.
  *
  * Errors: no function reports one. A missing folder, file, dictionary or resource moves
  * the search on; a file that is not a valid resource file counts as missing, and so does a

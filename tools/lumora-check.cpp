@@ -99,7 +99,7 @@ bool SameFile(const std::string& a, const std::string& b)
 std::string Location(const Checked& checked, const TranslationCheck::Finding& finding,
                      EntryIdText::Style ids)
 {
-    return checked.file + (finding.id ? ":" + EntryIdText::Format(*finding.id, ids) : "");
+    return checked.file + (finding.id ? std::string(":").append(EntryIdText::Format(*finding.id, ids)) : "");
 }
 
 void PrintLines(const std::vector<Checked>& results, EntryIdText::Style ids)

@@ -212,7 +212,7 @@ int Import(const Options& options)
     PoImporter importer;
     if (!importer.Import(reader.Catalog(), languages, importOptions)) {
         const PoImporter::Note& note = importer.Error();
-        return Fail(options.input + (note.line > 0 ? ":" + std::to_string(note.line) : "") +
+        return Fail(options.input + (note.line > 0 ? std::string(":").append(std::to_string(note.line)) : "") +
                     ": " + note.message);
     }
     for (const PoImporter::Note& note : importer.Skipped())

@@ -131,7 +131,7 @@ status_t WriteDepfile(const Options& options, const std::vector<std::string>& in
 {
     std::string text = DepfileName(options.output.empty() ? options.attach : options.output) + ":";
     for (const std::string& input : inputs)
-        text += " " + DepfileName(input);
+        text.append(" ").append(DepfileName(input));
     text += "\n";
     StagedFile depfile(options.depfile);
     status_t status = depfile.Write(

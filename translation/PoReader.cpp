@@ -182,7 +182,7 @@ bool PoReader::ReadKeyword(std::string_view line, int number)
         break;
     }
     if (!inOrder)
-        return Fail(number, "'" + std::string(keyword) + "' out of place");
+        return Fail(number, std::string("'").append(keyword) + "' out of place");
 
     if (kind == Keyword::String) {
         bool plural = fMessage.idPlural.has_value();
@@ -205,13 +205,13 @@ bool PoReader::ReadKeyword(std::string_view line, int number)
         if (fLast == Keyword::String && !plural)
             return Fail(number, "second 'msgstr' in one message");
         if (index != fMessage.strings.size())
-            return Fail(number, "'" + std::string(keyword) + "' out of order");
+            return Fail(number, std::string("'").append(keyword) + "' out of order");
     }
     if (fLast == Keyword::None)
         fMessage.line = number;
     std::string value;
     if (rest.empty() || rest.front() != '"')
-        return Fail(number, "'" + std::string(keyword) + "' needs a quoted string");
+        return Fail(number, std::string("'").append(keyword) + "' needs a quoted string");
     if (!ReadString(rest, number, &value))
         return false;
     switch (kind) {

@@ -37,7 +37,7 @@ std::array<int, kEscapeLetters.size()> CountEscapes(std::string_view text)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return std::string("\"").append(text).append("\"");
 }
 
 void CheckConversions(int32 id, std::string_view reference, std::string_view translation,

@@ -2,7 +2,9 @@
 
 #include "client/DictionaryFormat.h"
 #include "platform/storage/FindDirectory.h"
+#include "platform/storage/StorageDefs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <pthread.h>
 #include <system_error>
@@ -77,18 +79,46 @@ std::vector<ChangeWatch::Folder> LookupCache::WatchedFolders()
     return folders;
 }
 
+size_t LookupCache::DictionaryBytes()
+{
+    size_t total = 0;
+    std::error_code error;
+    auto count = [&](const fs::path& file) {
+        uintmax_t size = fs::file_size(file, error);
+        // Larger files are passed over unread.
+        if (!error && size <= uintmax_t(B_MAX_RESOURCE_FILE_SIZE))
+            total += size_t(size);
+    };
+    for (const ChangeWatch::Folder& folder : WatchedFolders()) {
+        // The library folders hold one file that counts, the picture's, read by its size.
+        if (folder.entry == DictionaryFormat::kLibraryFileName)
+            continue;
+        if (!folder.entry.empty()) {
+            count(fs::path(folder.path) / folder.entry);
+            continue;
+        }
+        for (fs::directory_iterator entry(folder.path, error), end; !error && entry != end;
+             entry.increment(error))
+            count(entry->path());
+    }
+    return total;
+}
+
 void LookupCache::Refresh()
 {
     fAnswers.clear();
     fBytes = 0;
     fWatching = fWatch.Watch(WatchedFolders());
+    // Counted after the watch is set, like everything the answers are made of.
+    if (fWatching)
+        fBudget = std::max(kMinBytes, 2 * DictionaryBytes());
 }
 
 const LookupCache::Answer& LookupCache::Keep(const Key& key, Answer answer)
 {
     size_t cost = CostOf(key, answer);
     // Past the budget the cache starts over rather than grow with every distinct question.
-    if (fBytes + cost > kMaxBytes) {
+    if (fBytes + cost > fBudget) {
         fAnswers.clear();
         fBytes = 0;
     }

@@ -17,7 +17,9 @@
 // empty cannot answer from an entry that another thread's read has just made stale.
 //
 // Answers are computed by the lookup code's own search, which reads the files afresh; the
-// cache keeps the results, at most kMaxBytes of them. When watching is not possible,
+// cache keeps the results, at most twice the bytes of the dictionaries and settings the
+// searches may read (and never less than kMinBytes, for the built-in dictionary's
+// answers), starting over when they would take more. When watching is not possible,
 // nothing is kept and every call searches afresh.
 class LookupCache {
 public:
@@ -87,11 +89,16 @@ private:
     static void ParentAfterFork();
     static void ChildAfterFork();
 
-    static constexpr size_t kMaxBytes = size_t(4) << 20;
+    // The bytes of the files in the dictionary folders and the settings file, as the
+    // searches may read them.
+    static size_t DictionaryBytes();
+
+    static constexpr size_t kMinBytes = size_t(64) << 10;
 
     std::mutex fLock;
     ChangeWatch fWatch;
     bool fWatching = false;
     std::unordered_map<Key, Answer, KeyHash> fAnswers;
     size_t fBytes = 0;
+    size_t fBudget = kMinBytes;
 };

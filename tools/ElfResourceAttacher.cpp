@@ -4,7 +4,7 @@
 #include "platform/storage/File.h"
 #include "platform/storage/StorageDefs.h"
 #include "platform/storage/StagedFile.h"
-#include "tools/StatusText.h"
+#include "platform/kernel/StatusText.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "tools/InputFile.h"
 
 #include "platform/kernel/Errors.h"
-#include "tools/StatusText.h"
+#include "platform/kernel/StatusText.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 #include "platform/storage/Resources.h"
 #include "platform/storage/StorageDefs.h"
 #include "tools/InputFile.h"
-#include "tools/StatusText.h"
+#include "platform/kernel/StatusText.h"
 
 bool ResourceFileReader::Read(const std::string& path)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/kernel/Errors.h"
 #include "tools/DictionaryType.h"
-#include "tools/StatusText.h"
+#include "platform/kernel/StatusText.h"
 
 bool ResourceFileWriter::Write(const std::string& path, const ResourceMap& map, Mark mark,
                                StagedFile::Attributes attributes)

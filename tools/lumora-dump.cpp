@@ -4,7 +4,7 @@
 #include "tools/ResourceFileReader.h"
 #include "tools/ResourceSourcePrinter.h"
 #include "platform/storage/StagedFile.h"
-#include "tools/StatusText.h"
+#include "platform/kernel/StatusText.h"
 #include "tools/ToolMain.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "platform/storage/StagedFile.h"
 #include "tools/DictionaryFile.h"
 #include "tools/InputFile.h"
-#include "tools/StatusText.h"
+#include "platform/kernel/StatusText.h"
 #include "tools/ToolMain.h"
 #include "translation/EntryIdText.h"
 #include "translation/IsoLanguageCodes.h"

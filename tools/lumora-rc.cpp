@@ -8,7 +8,7 @@
 #include "tools/ResourceFileReader.h"
 #include "tools/ResourceFileWriter.h"
 #include "tools/ResourceSourceParser.h"
-#include "tools/StatusText.h"
+#include "platform/kernel/StatusText.h"
 #include "tools/ToolMain.h"
 
 #include <cstdio>

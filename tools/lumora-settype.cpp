@@ -3,7 +3,7 @@
 #include "platform/kernel/Errors.h"
 #include "tools/DictionaryType.h"
 #include "tools/InputFile.h"
-#include "tools/StatusText.h"
+#include "platform/kernel/StatusText.h"
 #include "tools/ToolMain.h"
 
 #include <cstdio>

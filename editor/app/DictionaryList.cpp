@@ -41,3 +41,12 @@ bool DictionaryList::MoveItem(int32 from, int32 to)
     fItems.insert(fItems.begin() + at, std::move(moved));
     return true;
 }
+
+LuDictionary* DictionaryList::ItemWithSerial(uint64 serial) const
+{
+    for (const std::unique_ptr<LuDictionary>& item : fItems) {
+        if (item->Serial() == serial)
+            return item.get();
+    }
+    return nullptr;
+}

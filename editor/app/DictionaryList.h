@@ -15,6 +15,8 @@ public:
     LuDictionary* ItemAt(int32 index) const;
     LuDictionary* FirstItem() const { return ItemAt(0); }
     int32 IndexOf(const LuDictionary* dictionary) const;
+    // The document with the serial, or null when it is closed.
+    LuDictionary* ItemWithSerial(uint64 serial) const;
 
     void AddItem(std::unique_ptr<LuDictionary> dictionary);
     // Null for an index without a document.

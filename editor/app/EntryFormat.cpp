@@ -1,6 +1,7 @@
 #include "editor/app/EntryFormat.h"
 
 #include <cstdio>
+#include <span>
 
 namespace EntryFormat {
 
@@ -19,17 +20,18 @@ size_t ConversionLength(std::string_view text, size_t at, std::string_view kinds
     return kinds.find(text[at + length]) != std::string_view::npos ? length + 1 : 0;
 }
 
-std::string Fill(const char* text, std::string_view kinds, bool integer, std::string_view value,
-                 size_t capacity)
+// Fills the first conversions of `kinds`, in order, with `values`; later conversions and
+// every other '%' sequence stay as they stand.
+std::string Fill(const char* text, std::string_view kinds, bool integer,
+                 std::span<const std::string_view> values, size_t capacity)
 {
     std::string result;
     const std::string_view source = text != nullptr ? text : "";
-    bool filled = false;
+    size_t filled = 0;
     for (size_t i = 0; i < source.size(); i++) {
-        if (source[i] == '%' && !filled) {
+        if (source[i] == '%' && filled < values.size()) {
             if (const size_t length = ConversionLength(source, i, kinds, integer)) {
-                result += value;
-                filled = true;
+                result += values[filled++];
                 i += length - 1;
                 continue;
             }
@@ -46,12 +48,22 @@ std::string Fill(const char* text, std::string_view kinds, bool integer, std::st
 
 std::string WithInteger(const char* text, int32 value, size_t capacity)
 {
-    return Fill(text, "di", true, std::to_string(value), capacity);
+    const std::string decimal = std::to_string(value);
+    const std::string_view values[] = {decimal};
+    return Fill(text, "di", true, values, capacity);
 }
 
 std::string WithString(const char* text, const char* value, size_t capacity)
 {
-    return Fill(text, "s", false, value != nullptr ? value : "", capacity);
+    const std::string_view values[] = {value != nullptr ? value : ""};
+    return Fill(text, "s", false, values, capacity);
+}
+
+std::string WithTexts(const char* text, std::initializer_list<std::string_view> values,
+                      size_t capacity)
+{
+    return Fill(text, "sdi", true, std::span<const std::string_view>(values.begin(), values.size()),
+                capacity);
 }
 
 std::string CodeText(int32 code)

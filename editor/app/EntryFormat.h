@@ -2,6 +2,7 @@
 
 #include "platform/kernel/Types.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ constexpr size_t kBufferSize = 256;
 std::string WithInteger(const char* text, int32 value, size_t capacity = kBufferSize);
 // Fills the first "%s" with the string.
 std::string WithString(const char* text, const char* value, size_t capacity = kBufferSize);
+// Fills the first conversions ("%s", "%d", "%ld", "%i"), in order and whatever their
+// letter, with the texts: a translator's text may give any conversion for a value the
+// editor supplies as text.
+std::string WithTexts(const char* text, std::initializer_list<std::string_view> values,
+                      size_t capacity = kBufferSize);
 
 // A language ID as the editor shows it: its four bytes, most significant first, up to the
 // first zero byte ('eng\0' reads "eng").

@@ -3,8 +3,12 @@
 #include "client/DictionaryFormat.h"
 #include "platform/kernel/Errors.h"
 #include "platform/storage/Entry.h"
+#include "platform/storage/ElfSection.h"
 #include "platform/storage/File.h"
+#include "platform/storage/Node.h"
+#include "platform/storage/NodeInfo.h"
 #include "platform/storage/Resources.h"
+#include "platform/storage/StagedFile.h"
 #include "platform/storage/StorageDefs.h"
 
 #include <algorithm>
@@ -24,6 +28,37 @@ int32 StoredInt32(const std::vector<uint8>& data)
 {
     return int32(uint32(data[0]) | uint32(data[1]) << 8 | uint32(data[2]) << 16 |
                  uint32(data[3]) << 24);
+}
+
+std::span<const uint8> Int32Bytes(int32 value, uint8 (&bytes)[4])
+{
+    for (int32 i = 0; i < 4; i++)
+        bytes[i] = uint8(uint32(value) >> (8 * i));
+    return bytes;
+}
+
+// The terminating zero byte is stored.
+std::span<const uint8> TextBytes(const char* text)
+{
+    return std::span<const uint8>(reinterpret_cast<const uint8*>(text), std::strlen(text) + 1);
+}
+
+bool IsProgram(const BEntry& entry)
+{
+    BFile file(&entry, B_READ_ONLY);
+    uint8 magic[4] = {};
+    return file.InitCheck() == B_OK && file.ReadExactly(0, magic, sizeof magic) == B_OK &&
+           ElfSection::HasElfMagic(magic);
+}
+
+SaveResult Failed(SaveResult::Problem problem, status_t status, int32 entryId = 0)
+{
+    SaveResult result;
+    result.outcome = SaveResult::kFailed;
+    result.problem = problem;
+    result.status = status;
+    result.entryId = entryId;
+    return result;
 }
 
 // Serials start at 1, so that 0 stands for no document.
@@ -159,4 +194,63 @@ void LuDictionary::EnsureOneEntry()
 {
     if (fEntries.empty())
         fEntries.push_back(std::make_unique<LumoraEntry>(1, std::string(), this));
+}
+
+SaveResult LuDictionary::Save()
+{
+    if (!fDirty)
+        return SaveResult();
+    if (fFile == nullptr) {
+        SaveResult result;
+        result.outcome = SaveResult::kNeedsFile;
+        return result;
+    }
+    using namespace DictionaryFormat;
+    ResourceMap map;
+    uint8 code[4];
+    map.Add(kLongType, kLanguageCodeId, Int32Bytes(fID, code), std::nullopt);
+    map.Add(kEntryType, kLanguageNameId, TextBytes(fName.c_str()), std::nullopt);
+    map.Add(kAuthorType, 0, TextBytes(fAuthor.c_str()), std::nullopt);
+    size_t longest = 0;
+    bool anyWritten = false;
+    int32 lastWritten = 0;
+    for (const std::unique_ptr<LumoraEntry>& entry : fEntries) {
+        const char* text = entry->Text();
+        if (text == nullptr || text[0] == '\0')
+            continue;
+        const int32 id = entry->GetID();
+        // A resource with the ID of another replaces it: the language name or an entry
+        // would be lost without a word.
+        if (id == kLanguageNameId)
+            return Failed(SaveResult::kEntryIdZero, B_BAD_VALUE);
+        if (anyWritten && id == lastWritten)
+            return Failed(SaveResult::kEntryIdTwice, B_BAD_VALUE, id);
+        map.Add(kEntryType, id, TextBytes(text), std::nullopt);
+        longest = std::max(longest, std::strlen(text));
+        anyWritten = true;
+        lastWritten = id;
+    }
+    uint8 length[4];
+    map.Add(kLongType, kMaxLengthId, Int32Bytes(int32(longest), length), std::nullopt);
+
+    if (IsProgram(*fFile))
+        return Failed(SaveResult::kExecutable, B_NOT_ALLOWED);
+    StagedFile staged(fFile->PathName());
+    if (staged.InitCheck() != B_OK)
+        return Failed(SaveResult::kSystem, staged.InitCheck());
+    status_t status = staged.Write(map.Serialize());
+    if (status != B_OK)
+        return Failed(SaveResult::kSystem, status);
+    // The type goes onto the staged file, so that a file system without attributes fails
+    // the save before the old file is replaced.
+    BNode node(staged.Path().c_str());
+    BNodeInfo info(&node);
+    status = info.InitCheck() != B_OK ? info.InitCheck() : info.SetType(kMimeType);
+    if (status != B_OK)
+        return Failed(SaveResult::kSystem, status);
+    status = staged.Commit(StagedFile::Attributes::Keep);
+    if (status != B_OK)
+        return Failed(SaveResult::kSystem, status);
+    fDirty = false;
+    return SaveResult();
 }

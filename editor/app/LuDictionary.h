@@ -11,6 +11,19 @@
 class BEntry;
 class BResources;
 
+// What a save did. A failed save leaves the file as it was and the document dirty.
+struct SaveResult {
+    enum Outcome { kClean, kNeedsFile, kFailed };
+    // What stopped a failed save: the system (see status), or the document itself.
+    enum Problem { kSystem, kEntryIdTwice, kEntryIdZero, kExecutable };
+
+    Outcome outcome = kClean;
+    Problem problem = kSystem;
+    status_t status = 0;
+    // The entry ID of kEntryIdTwice.
+    int32 entryId = 0;
+};
+
 // One open dictionary file of the editor: its language name, language ID, author and
 // entries, loaded from the file in one pass. The grid, the column header and the row
 // header read and change it in place, always under the editor window's lock.
@@ -54,6 +67,15 @@ public:
     // Tells this document apart from every other of the run, also one opened later at
     // the same address: undo steps find their document by it.
     uint64 Serial() const { return fSerial; }
+
+    // Writes the document to its file when it is dirty: the whole resource map and the file
+    // type, into a staged copy that replaces the file in one step, so the file is always
+    // the old or the new version and keeps its permissions, other attributes and links.
+    // kNeedsFile without a file; kFailed, with the file untouched and the document dirty,
+    // when any step fails, when two written entries share an ID or one has ID 0 (its
+    // resource would replace another), or when the file is a program (its built-in
+    // dictionary lives in a section the editor does not write).
+    SaveResult Save();
 
     bool IsDirty() const { return fDirty.load(); }
     void SetDirty(bool dirty) { fDirty.store(dirty); }

@@ -16,7 +16,11 @@
 #include "editor/app/PrefWindow.h"
 #include "editor/window/LumoraEditor.h"
 #include "editor/window/LumoraTextView.h"
+#include "platform/app/AppDefs.h"
 #include "platform/app/Clipboard.h"
+#include "platform/interface/Alert.h"
+#include "platform/kernel/StatusText.h"
+#include "platform/storage/Directory.h"
 #include "platform/interface/Cursor.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
@@ -37,7 +41,23 @@
 
 namespace {
 
+constexpr int32 kSaveTitleEntry = 2;
 constexpr int32 kUntitledEntry = 4;
+constexpr int32 kQuitQuestionEntry = 16;
+constexpr int32 kCloseQuestionEntry = 17;
+constexpr int32 kSaveFailedEntry = 18;
+constexpr int32 kEntryIdTwiceEntry = 19;
+constexpr int32 kEntryIdZeroEntry = 20;
+constexpr int32 kExecutableEntry = 21;
+constexpr int32 kOpenElsewhereEntry = 22;
+constexpr int32 kDontSaveEntry = int32(0x80030005);
+constexpr int32 kCancelEntry = int32(0x80030003);
+constexpr int32 kSaveEntry = int32(0x80020003);
+constexpr int32 kOkEntry = int32(0x80030002);
+// The field of a save panel's message that names the document it was opened for.
+constexpr const char* kDocumentField = "document";
+constexpr int32 kDontSave = 0;
+constexpr int32 kSave = 2;
 // The language ID of a new document until the user gives it one.
 constexpr int32 kNewLanguage = 0x78787878; // 'xxxx'
 
@@ -100,6 +120,12 @@ const LumoraApp::Command LumoraApp::kCommands[] = {
     {EditorCommand::kClear, &LumoraApp::Clear},
     {EditorCommand::kNewEntry, &LumoraApp::NewEntryMessage},
     {EditorCommand::kDeleteEntry, &LumoraApp::DeleteEntryMessage},
+    {EditorCommand::kSave, &LumoraApp::SaveMessage},
+    {EditorCommand::kSaveAll, &LumoraApp::SaveAllMessage},
+    {EditorCommand::kSaveAs, &LumoraApp::SaveAsMessage},
+    {EditorCommand::kSavePanelAnswer, &LumoraApp::SavePanelAnswer},
+    {EditorCommand::kClose, &LumoraApp::CloseMessage},
+    {B_CANCEL, &LumoraApp::PanelCancelled},
     {EditorCommand::kPreferences, &LumoraApp::Preferences},
     {EditorCommand::kDecimal, &LumoraApp::ChooseFormat},
     {EditorCommand::kHexadecimal, &LumoraApp::ChooseFormat},
@@ -485,9 +511,77 @@ bool LumoraApp::QuitRequested()
     // The open editor's text is committed before the window's views go, and before any
     // document is asked about.
     DestroyEditor();
-    // FIXME: ask about every unsaved document before agreeing.
+    // Every quit the user asks for looks at every document; only the answer of a save
+    // panel resumes at the document it waited for.
+    fQuitIndex = 0;
+    fQuitAfterSave = false;
+    return QuitSequence();
+}
+
+bool LumoraApp::QuitSequence()
+{
     fQuitting.store(true);
-    return true;
+    for (;;) {
+        std::string question;
+        LuDictionary* document = nullptr;
+        {
+            LumoraEditor* editor = fEditor.load();
+            if (editor != nullptr && !editor->Lock())
+                editor = nullptr;
+            while (fQuitIndex < fDictionaries.CountItems() && document == nullptr) {
+                LuDictionary* candidate = fDictionaries.ItemAt(fQuitIndex);
+                if (candidate->IsDirty())
+                    document = candidate;
+                else
+                    fQuitIndex++;
+            }
+            if (document != nullptr)
+                question = EntryFormat::WithTexts(
+                    fOwnDictionary->Entry(kQuitQuestionEntry,
+                                          DictionaryFormat::kDefaultLanguageToken),
+                    {document->GetName(), EntryFormat::CodeText(document->GetID())});
+            if (editor != nullptr)
+                editor->Unlock();
+        }
+        if (document == nullptr)
+            return true;
+        fQuitIndex++;
+        const int32 answer = AskToSave(question);
+        if (answer == kDontSave)
+            continue;
+        if (answer == kSave) {
+            const SaveStep step = SaveDocument(document);
+            if (step == SaveStep::kClean)
+                continue;
+            if (step == SaveStep::kPanelOpened) {
+                fQuitIndex--;
+                fQuitAfterSave = true;
+                return false;
+            }
+        }
+        // Cancel, a closed alert or a failed save: everything stays open.
+        StopWaitingQuit();
+        return false;
+    }
+}
+
+void LumoraApp::StopWaitingQuit()
+{
+    fQuitting.store(false);
+    fQuitIndex = 0;
+    fQuitAfterSave = false;
+}
+
+int32 LumoraApp::AskToSave(const std::string& text)
+{
+    auto entry = [this](int32 id) {
+        return fOwnDictionary->Entry(id, DictionaryFormat::kDefaultLanguageToken);
+    };
+    auto* alert = new BAlert(entry(kSaveTitleEntry), text.c_str(), entry(kDontSaveEntry),
+                             entry(kCancelEntry), entry(kSaveEntry), B_WIDTH_AS_USUAL,
+                             B_INFO_ALERT);
+    alert->SetShortcut(1, B_ESCAPE);
+    return alert->Go();
 }
 
 // --- Document operations.
@@ -753,6 +847,297 @@ void LumoraApp::DeleteEntry()
             document->SetDirty(true);
         }
         editor->DeleteRow(row);
+    }
+    editor->Unlock();
+}
+
+void LumoraApp::SaveMessage(BMessage*)
+{
+    Save();
+}
+
+void LumoraApp::SaveAllMessage(BMessage*)
+{
+    SaveAll();
+}
+
+void LumoraApp::SaveAsMessage(BMessage*)
+{
+    SaveAsPanel();
+}
+
+void LumoraApp::SavePanelAnswer(BMessage* message)
+{
+    SaveAs(message);
+}
+
+void LumoraApp::CloseMessage(BMessage*)
+{
+    CloseDictionary();
+}
+
+LumoraApp::SaveStep LumoraApp::SaveDocument(LuDictionary* document)
+{
+    LumoraEditor* editor = fEditor.load();
+    if (editor == nullptr || !editor->Lock())
+        return SaveStep::kFailed;
+    const SaveResult result = document->Save();
+    editor->UpdateHeader(fDictionaries.IndexOf(document));
+    editor->Unlock();
+    switch (result.outcome) {
+    case SaveResult::kClean:
+        return SaveStep::kClean;
+    case SaveResult::kNeedsFile:
+        OpenSavePanel(document);
+        return SaveStep::kPanelOpened;
+    case SaveResult::kFailed:
+        break;
+    }
+    ShowSaveFailure(document, result);
+    return SaveStep::kFailed;
+}
+
+void LumoraApp::ShowSaveFailure(LuDictionary* document, const SaveResult& result)
+{
+    const int32 language = DictionaryFormat::kDefaultLanguageToken;
+    std::string reason;
+    switch (result.problem) {
+    case SaveResult::kSystem:
+        reason = StatusText(result.status);
+        break;
+    case SaveResult::kEntryIdTwice:
+        reason = EntryFormat::WithInteger(fOwnDictionary->Entry(kEntryIdTwiceEntry, language),
+                                          result.entryId);
+        break;
+    case SaveResult::kEntryIdZero:
+        reason = fOwnDictionary->Entry(kEntryIdZeroEntry, language);
+        break;
+    case SaveResult::kExecutable:
+        reason = fOwnDictionary->Entry(kExecutableEntry, language);
+        break;
+    }
+    const BEntry* file = document->GetFileRef();
+    const std::string name = file != nullptr ? file->PathName() : document->GetName();
+    const std::string text = EntryFormat::WithTexts(
+        fOwnDictionary->Entry(kSaveFailedEntry, language), {name, reason});
+    auto* alert = new BAlert(fOwnDictionary->Entry(kSaveTitleEntry, language), text.c_str(),
+                             fOwnDictionary->Entry(kOkEntry, language), nullptr, nullptr,
+                             B_WIDTH_AS_USUAL, B_STOP_ALERT);
+    alert->SetShortcut(0, B_ESCAPE);
+    alert->Go();
+}
+
+void LumoraApp::Save()
+{
+    LumoraEditor* editor = fEditor.load();
+    if (editor == nullptr || !editor->Lock())
+        return;
+    LuDictionary* document = fDictionaries.ItemAt(editor->CurrentCol());
+    editor->Unlock();
+    if (document != nullptr)
+        SaveDocument(document);
+}
+
+void LumoraApp::SaveAll()
+{
+    // A panel or an alert may let other commands close documents meanwhile: each one is
+    // looked up afresh by its serial.
+    std::vector<uint64> serials;
+    for (int32 i = 0; i < fDictionaries.CountItems(); i++)
+        serials.push_back(fDictionaries.ItemAt(i)->Serial());
+    for (uint64 serial : serials) {
+        if (LuDictionary* document = fDictionaries.ItemWithSerial(serial))
+            SaveDocument(document);
+    }
+}
+
+void LumoraApp::SaveAsPanel()
+{
+    LumoraEditor* editor = fEditor.load();
+    if (editor == nullptr || !editor->Lock())
+        return;
+    LuDictionary* document = fDictionaries.ItemAt(editor->CurrentCol());
+    editor->Unlock();
+    if (document != nullptr)
+        OpenSavePanel(document);
+}
+
+void LumoraApp::OpenSavePanel(LuDictionary* document)
+{
+    if (auto open = fSavePanels.find(document->Serial()); open != fSavePanels.end()) {
+        open->second->Show();
+        return;
+    }
+    entry_ref start;
+    fSaveDirectory->GetRef(&start);
+    BMessenger application(this);
+    BMessage message(EditorCommand::kSavePanelAnswer);
+    message.AddInt64(kDocumentField, int64(document->Serial()));
+    auto* panel = new BFilePanel(B_SAVE_PANEL, &application, &start, 0, false, &message,
+                                 new LumoraRefFilter(), false, false);
+    if (document->GetFileRef() != nullptr)
+        panel->SetSaveText(document->GetFilename());
+    fSavePanels[document->Serial()].reset(panel);
+    SetPanel(panel);
+}
+
+void LumoraApp::SetPanel(BFilePanel* panel)
+{
+    if (panel == nullptr)
+        return;
+    // A panel made elsewhere is kept like the editor's own until the program ends.
+    bool known = false;
+    for (const auto& [serial, open] : fSavePanels)
+        known = known || open.get() == panel;
+    if (!known)
+        fSavePanels[0].reset(panel);
+    panel->Show();
+}
+
+void LumoraApp::SaveAs(BMessage* message)
+{
+    int64 serial = 0;
+    LuDictionary* document = nullptr;
+    if (message->FindInt64(kDocumentField, &serial) == B_OK) {
+        document = fDictionaries.ItemWithSerial(uint64(serial));
+    } else if (LumoraEditor* editor = fEditor.load(); editor != nullptr && editor->Lock()) {
+        document = fDictionaries.ItemAt(fQuitting.load() ? fQuitIndex : editor->CurrentCol());
+        editor->Unlock();
+    }
+    // The panel has given its answer; it goes whatever comes of the save.
+    std::unique_ptr<BFilePanel> panel;
+    if (auto open = fSavePanels.find(uint64(serial)); open != fSavePanels.end()) {
+        panel = std::move(open->second);
+        fSavePanels.erase(open);
+    }
+    entry_ref folderRef;
+    const char* name = nullptr;
+    if (document == nullptr || message->FindRef("directory", &folderRef) != B_OK ||
+        message->FindString("name", &name) != B_OK)
+        return;
+    BDirectory folder(&folderRef);
+    auto target = std::make_unique<BEntry>(&folder, name, true);
+    for (int32 i = 0; i < fDictionaries.CountItems(); i++) {
+        LuDictionary* other = fDictionaries.ItemAt(i);
+        if (other != document && other->GetFileRef() != nullptr && *other->GetFileRef() == *target) {
+            // Two columns bound to one file would overwrite each other's saves.
+            SaveResult refused;
+            refused.outcome = SaveResult::kFailed;
+            const std::string reason =
+                fOwnDictionary->Entry(kOpenElsewhereEntry, DictionaryFormat::kDefaultLanguageToken);
+            const std::string text = EntryFormat::WithTexts(
+                fOwnDictionary->Entry(kSaveFailedEntry, DictionaryFormat::kDefaultLanguageToken),
+                {target->PathName(), reason});
+            auto* alert = new BAlert(
+                fOwnDictionary->Entry(kSaveTitleEntry, DictionaryFormat::kDefaultLanguageToken),
+                text.c_str(), fOwnDictionary->Entry(kOkEntry, DictionaryFormat::kDefaultLanguageToken),
+                nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT);
+            alert->SetShortcut(0, B_ESCAPE);
+            alert->Go();
+            StopWaitingQuit();
+            fCloseAfterSave = 0;
+            return;
+        }
+    }
+    auto parent = std::make_unique<BEntry>();
+    if (target->GetParent(parent.get()) == B_OK)
+        fSaveDirectory = std::move(parent);
+    WritePreferences();
+
+    // A save that fails keeps the document bound to the file it had.
+    std::unique_ptr<BEntry> previous;
+    if (const BEntry* old = document->GetFileRef())
+        previous = std::make_unique<BEntry>(*old);
+    LumoraEditor* editor = fEditor.load();
+    if (editor == nullptr || !editor->Lock())
+        return;
+    document->SetFileRef(target.release());
+    editor->Unlock();
+    const SaveStep step = SaveDocument(document);
+    if (step != SaveStep::kClean) {
+        if (editor->Lock()) {
+            document->SetFileRef(previous.release());
+            editor->Unlock();
+        }
+        StopWaitingQuit();
+        fCloseAfterSave = 0;
+        return;
+    }
+    if (fCloseAfterSave == document->Serial()) {
+        fCloseAfterSave = 0;
+        CloseDocument(document);
+    }
+    if (fQuitAfterSave) {
+        fQuitAfterSave = false;
+        if (QuitSequence())
+            Quit();
+    }
+}
+
+void LumoraApp::PanelCancelled(BMessage* message)
+{
+    int32 oldWhat = 0;
+    int64 serial = 0;
+    if (message->FindInt32("old_what", &oldWhat) != B_OK ||
+        uint32(oldWhat) != EditorCommand::kSavePanelAnswer)
+        return;
+    message->FindInt64(kDocumentField, &serial);
+    fSavePanels.erase(uint64(serial));
+    if (fCloseAfterSave == uint64(serial))
+        fCloseAfterSave = 0;
+    if (fQuitAfterSave)
+        StopWaitingQuit();
+}
+
+void LumoraApp::CloseDictionary()
+{
+    LumoraEditor* editor = fEditor.load();
+    if (editor == nullptr || !editor->Lock())
+        return;
+    LuDictionary* document = fDictionaries.ItemAt(editor->CurrentCol());
+    editor->Unlock();
+    if (document != nullptr)
+        CloseDocument(document);
+}
+
+void LumoraApp::CloseDocument(LuDictionary* document)
+{
+    if (document->IsDirty()) {
+        const int32 answer = AskToSave(
+            fOwnDictionary->Entry(kCloseQuestionEntry, DictionaryFormat::kDefaultLanguageToken));
+        if (answer == kSave) {
+            const SaveStep step = SaveDocument(document);
+            if (step == SaveStep::kPanelOpened) {
+                fCloseAfterSave = document->Serial();
+                return;
+            }
+            if (step == SaveStep::kFailed) {
+                fCloseAfterSave = 0;
+                return;
+            }
+        } else if (answer != kDontSave) {
+            return;
+        }
+    }
+    LumoraEditor* editor = fEditor.load();
+    if (editor == nullptr || !editor->Lock())
+        return;
+    // The alert let other commands run: the document is looked up again.
+    const int32 column = fDictionaries.IndexOf(document);
+    if (column >= 0) {
+        fSavePanels.erase(document->Serial());
+        std::unique_ptr<LuDictionary> closed = fDictionaries.RemoveItemAt(column);
+        editor->DeleteColumn(column);
+        const int32 count = fDictionaries.CountItems();
+        if (count > 0) {
+            editor->SetCurrentCol(std::min(column, count - 1));
+            editor->ColorizeColumn();
+        } else {
+            editor->SetCurrentCol(-1);
+            editor->SetCurrentRow(-1);
+        }
+        // The views stop showing it before it goes.
+        closed.reset();
     }
     editor->Unlock();
 }

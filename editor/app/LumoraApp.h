@@ -9,6 +9,7 @@
 #include "platform/interface/Rect.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,25 @@ public:
     // last one left.
     void DeleteEntry();
 
+    // What saving one document came to: written (or clean already), a save panel opened
+    // for it, or failed with an alert shown.
+    enum class SaveStep { kClean, kPanelOpened, kFailed };
+    // Saves the current column's document.
+    void Save();
+    // Saves every document in column order; each one without a file opens its own panel.
+    void SaveAll();
+    // Opens a save panel for the current column's document.
+    void SaveAsPanel();
+    // Remembers and shows a save panel (null is ignored); each open panel is kept until
+    // its own answer or cancellation, or the end of the program.
+    void SetPanel(BFilePanel* panel);
+    // The answer of a save panel: the document the panel was opened for ("document",
+    // its serial) gets the chosen file and is saved, unless the file is another open
+    // document's. Then a close or quit waiting for it goes on.
+    void SaveAs(BMessage* message);
+    // Closes the current column's document, asking first when it is dirty.
+    void CloseDictionary();
+
 private:
     struct Command {
         uint32 what;
@@ -117,6 +137,24 @@ private:
     void Clear(BMessage* message);
     void NewEntryMessage(BMessage* message);
     void DeleteEntryMessage(BMessage* message);
+    void SaveMessage(BMessage* message);
+    void SaveAllMessage(BMessage* message);
+    void SaveAsMessage(BMessage* message);
+    void SavePanelAnswer(BMessage* message);
+    void CloseMessage(BMessage* message);
+    void PanelCancelled(BMessage* message);
+    // Saves one document and shows the column header's new state.
+    SaveStep SaveDocument(LuDictionary* document);
+    void OpenSavePanel(LuDictionary* document);
+    void ShowSaveFailure(LuDictionary* document, const SaveResult& result);
+    // Asks the save question; 0 Don't Save, 1 Cancel, 2 Save.
+    int32 AskToSave(const std::string& text);
+    void CloseDocument(LuDictionary* document);
+    // Walks the documents from the quit index, asking about each unsaved one; true when
+    // the program may end.
+    bool QuitSequence();
+    // Ends a quit or close that waited: the quit starts afresh next time.
+    void StopWaitingQuit();
     // Closes the recorded in-place editor when it is the one with the serial, or any
     // one for serial 0.
     void CloseEditor(uint64 serial);
@@ -136,7 +174,14 @@ private:
     std::unique_ptr<BEntry> fSaveDirectory;
     DictionaryList fDictionaries;
     std::unique_ptr<BFilePanel> fPanel;
+    // The open save panels, by the serial of the document each was opened for.
+    std::map<uint64, std::unique_ptr<BFilePanel>> fSavePanels;
     std::atomic<bool> fQuitting{false};
+    int32 fQuitIndex = 0;
+    // A quit, and separately the close of the document with this serial, wait for a
+    // save panel's answer.
+    bool fQuitAfterSave = false;
+    uint64 fCloseAfterSave = 0;
     std::atomic<int32> fEntryFormat{0};
     // The grid's colours as the application keeps them, so that storing them never
     // needs a window that may be gone.

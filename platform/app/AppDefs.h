@@ -10,4 +10,7 @@ enum : uint32 {
     B_REFS_RECEIVED = FourCC("_RRC"),
     // The application has started and taken the files it was launched with.
     B_READY_TO_RUN = FourCC("_RTR"),
+    // A panel was cancelled: a copy of its message with this code and the original code in
+    // the int32 "old_what".
+    B_CANCEL = FourCC("_CNC"),
 };

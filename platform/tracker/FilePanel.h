@@ -36,7 +36,8 @@ enum : uint32 {
 // Answers. Open sends the panel's message (B_REFS_RECEIVED unless told otherwise) with
 // one entry_ref in "refs" for each chosen file; Save sends its message (B_SAVE_REQUESTED
 // by default) with "directory" (the folder, an entry_ref) and "name" (string). Cancel,
-// Escape and the close box only hide the panel and send nothing. A panel that hides
+// Escape and the close box hide the panel and send B_CANCEL: a copy of the panel's message
+// with "old_what" holding its code. A panel that hides
 // when done hides after an answer; otherwise it stays up until hidden or deleted.
 //
 // Keyboard: Tab moves between the lists, the name field and the buttons; in a list the

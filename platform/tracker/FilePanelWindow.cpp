@@ -270,8 +270,17 @@ void FilePanelWindow::Answer()
 
 void FilePanelWindow::Cancel()
 {
-    if (!IsHidden())
-        Hide();
+    if (IsHidden())
+        return;
+    Hide();
+    // The copy carries the fields its owner put in the message, so the owner can tell
+    // which of its panels was given up.
+    const uint32 answerCode = fMode == B_OPEN_PANEL ? uint32(B_REFS_RECEIVED)
+                                                    : uint32(B_SAVE_REQUESTED);
+    BMessage cancelled(fMessage != nullptr ? *fMessage : BMessage(answerCode));
+    cancelled.AddInt32("old_what", int32(cancelled.what));
+    cancelled.what = B_CANCEL;
+    fTarget.SendMessage(&cancelled);
 }
 
 // --- Input.

@@ -208,7 +208,7 @@ TEST_F(FilePanelTest, ASavePanelSendsTheFolderAndTheTypedName)
     EXPECT_EQ(name, "a.dict");
 }
 
-TEST_F(FilePanelTest, NamesThatLeaveTheFolderAreRefusedAndCancelSendsNothing)
+TEST_F(FilePanelTest, NamesThatLeaveTheFolderAreRefusedAndCancelSendsACancelNotice)
 {
     MakePanel(B_SAVE_PANEL, false, new BMessage(kSaveAs));
     for (const char* bad : {"", "..", "sub/x.dict", "../up.dict"}) {
@@ -226,7 +226,15 @@ TEST_F(FilePanelTest, NamesThatLeaveTheFolderAreRefusedAndCancelSendsNothing)
     fHarness.Click(fHarness.FindView(fWindow, "cancel"), BPoint(10, 10));
     fHarness.WaitUntilIdle();
     EXPECT_FALSE(fPanel->IsShowing());
-    EXPECT_EQ(fRecorder->Count(), 0u);
+    // Escape and Cancel each tell the target once, with the panel's message code; a
+    // refused name sent nothing.
+    ASSERT_EQ(fRecorder->WaitFor(2), 2u);
+    for (size_t i = 0; i < 2; i++) {
+        EXPECT_EQ(fRecorder->At(i).what, B_CANCEL);
+        int32 oldWhat = 0;
+        EXPECT_EQ(fRecorder->At(i).FindInt32("old_what", &oldWhat), B_OK);
+        EXPECT_EQ(uint32(oldWhat), kSaveAs);
+    }
 }
 
 TEST_F(FilePanelTest, AnswersFollowSetTargetAndSetMessageAndAPanelMayHideWhenDone)

@@ -1,4 +1,4 @@
-#include "tools/StatusText.h"
+#include "platform/kernel/StatusText.h"
 
 #include "platform/kernel/Errors.h"
 

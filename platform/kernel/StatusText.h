@@ -4,5 +4,5 @@
 
 #include <string>
 
-// A short lower-case phrase for a status code, for the tools' error messages.
+// A short lower-case phrase for a status code, for error messages that name the system's reason.
 std::string StatusText(status_t status);

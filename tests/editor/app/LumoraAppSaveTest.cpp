@@ -4,6 +4,7 @@
 #include "editor/window/LumoraEditor.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
+#include "platform/display/DisplayServer.h"
 #include "platform/interface/Alert.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/InterfaceDefs.h"
@@ -46,6 +47,10 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             std::vector<BAlert*> alerts = Shown<BAlert>();
             if (!alerts.empty()) {
+                // Clicks go by screen position: the alert must be on the display first.
+                while (!alerts.front()->IsIdle() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
+                DisplayServer::Default().Sync();
                 if (text != nullptr && alerts.front()->Lock()) {
                     *text = alerts.front()->TextView()->Text();
                     alerts.front()->Unlock();

@@ -1,5 +1,7 @@
 #include "platform/interface/TextEditModel.h"
 
+#include "platform/interface/TextEngine.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -21,6 +23,38 @@ void TextEditModel::SetText(const std::string& text)
 {
     fText = text;
     fCaret = fAnchor = 0;
+    FindStops();
+}
+
+void TextEditModel::FindStops()
+{
+    fStops.clear();
+    fStops.push_back(0);
+    const gchar* end = fText.c_str();
+    g_utf8_validate(fText.c_str(), Length(), &end);
+    const int32 valid = int32(end - fText.c_str());
+    if (valid > 0) {
+        // Pango's cursor positions: the boundaries of what a reader takes for one
+        // character (a base with its marks, a conjunct, an emoji sequence, a flag).
+        const glong characters = g_utf8_strlen(fText.c_str(), valid);
+        std::vector<PangoLogAttr> attributes(size_t(characters) + 1);
+        {
+            std::lock_guard guard(TextEngine::Lock());
+            pango_get_log_attrs(fText.c_str(), valid, -1, pango_language_from_string("C"),
+                                attributes.data(), int(attributes.size()));
+        }
+        const char* at = fText.c_str();
+        for (glong i = 1; i <= characters; i++) {
+            at = g_utf8_next_char(at);
+            if (attributes[size_t(i)].is_cursor_position)
+                fStops.push_back(int32(at - fText.c_str()));
+        }
+        if (fStops.back() != valid)
+            fStops.push_back(valid);
+    }
+    // Bytes that are no UTF-8 are one stop each.
+    for (int32 offset = valid + 1; offset <= Length(); offset++)
+        fStops.push_back(offset);
 }
 
 std::string TextEditModel::SelectedText() const
@@ -65,6 +99,7 @@ void TextEditModel::Insert(const std::string& text)
 {
     DeleteSelection();
     fText.insert(size_t(fCaret), text);
+    FindStops();
     fCaret = fAnchor = CharacterStart(fCaret + int32(text.size()));
 }
 
@@ -72,7 +107,8 @@ void TextEditModel::DeleteSelection()
 {
     int32 start = SelectionStart();
     fText.erase(size_t(start), size_t(SelectionEnd() - start));
-    fCaret = fAnchor = start;
+    FindStops();
+    fCaret = fAnchor = CharacterStart(start);
 }
 
 void TextEditModel::DeleteBackward()
@@ -92,9 +128,7 @@ void TextEditModel::DeleteForward()
 int32 TextEditModel::CharacterStart(int32 offset) const
 {
     offset = std::clamp(offset, 0, Length());
-    while (offset > 0 && offset < Length() && IsContinuationByte(fText[size_t(offset)]))
-        offset--;
-    return offset;
+    return *(std::upper_bound(fStops.begin(), fStops.end(), offset) - 1);
 }
 
 int32 TextEditModel::PreviousCharacter(int32 offset) const
@@ -105,13 +139,9 @@ int32 TextEditModel::PreviousCharacter(int32 offset) const
 
 int32 TextEditModel::NextCharacter(int32 offset) const
 {
-    offset = CharacterStart(offset);
-    if (offset >= Length())
-        return Length();
-    offset++;
-    while (offset < Length() && IsContinuationByte(fText[size_t(offset)]))
-        offset++;
-    return offset;
+    offset = std::clamp(offset, 0, Length());
+    auto next = std::upper_bound(fStops.begin(), fStops.end(), offset);
+    return next == fStops.end() ? Length() : *next;
 }
 
 void TextEditModel::TrimPartialCharacter(std::string* text)

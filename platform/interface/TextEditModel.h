@@ -3,11 +3,14 @@
 #include "platform/kernel/Types.h"
 
 #include <string>
+#include <vector>
 
 // The text of an editable field and its selection, apart from any drawing: offsets are
-// byte offsets into UTF-8 text, and every offset the model keeps lies on a character's
-// first byte. The selection runs from an anchor (where it was started) to the caret
-// (where it grows); they are equal when nothing is selected.
+// byte offsets into UTF-8 text, and every offset the model keeps lies where a character
+// starts. A character is what a reader takes for one (a grapheme cluster: a letter with
+// its combining marks, a Devanagari conjunct, an emoji with its modifiers and joiners, a
+// flag); the caret, Backspace and Delete step over it whole. The selection runs from an anchor
+// (where it was started) to the caret (where it grows); they are equal when nothing is selected.
 class TextEditModel
 {
 public:
@@ -55,7 +58,12 @@ public:
     static void TrimPartialCharacter(std::string* text);
 
 private:
+    // Finds where the characters of the text start.
+    void FindStops();
+
     std::string fText;
+    // Every offset a character starts at, and the text's end; ascending.
+    std::vector<int32> fStops{0};
     int32 fCaret = 0;
     int32 fAnchor = 0;
 };

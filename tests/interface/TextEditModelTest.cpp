@@ -133,3 +133,66 @@ TEST(TextEditModelTest, AWordIsLettersDigitsAndOtherScriptsAndElseOneCharacter)
         EXPECT_EQ(model.SelectedText(), c.word) << c.offset;
     }
 }
+
+TEST(TextEditModelTest, TheCaretBackspaceAndDeleteStepOverWholeClusters)
+{
+    // (text, caret, key) -> (caret, text). Each text's clusters: a letter with two
+    // combining marks, a Devanagari consonant with its vowel sign, an emoji with a skin
+    // tone, a family joined by zero-width joiners, a flag of two regional indicators.
+    const std::string marked = "e\xCC\x81\xCC\xA3";              // e + acute + dot below
+    const std::string hindi = "\xE0\xA4\xA8\xE0\xA4\xBF";        // ni
+    const std::string wave = "\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD"; // waving hand, tone 4
+    const std::string family = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"; // woman ZWJ girl
+    const std::string flag = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";               // F R
+    enum Key { Left, Right, Backspace, Delete };
+    struct Case
+    {
+        std::string text;
+        int32 caret;
+        Key key;
+        int32 wantCaret;
+        std::string wantText;
+    };
+    const std::vector<Case> cases = {
+        {"a" + marked + "b", 1, Right, 1 + int32(marked.size()), "a" + marked + "b"},
+        {"a" + marked + "b", 1 + int32(marked.size()), Left, 1, "a" + marked + "b"},
+        {"a" + marked + "b", 1 + int32(marked.size()), Backspace, 1, "ab"},
+        {"a" + marked + "b", 1, Delete, 1, "ab"},
+        {hindi + hindi, 0, Right, int32(hindi.size()), hindi + hindi},
+        {hindi + hindi, int32(hindi.size()) * 2, Backspace, int32(hindi.size()), hindi},
+        {"x" + wave, 1, Right, 1 + int32(wave.size()), "x" + wave},
+        {"x" + wave, 1 + int32(wave.size()), Backspace, 1, "x"},
+        {family + "!", 0, Right, int32(family.size()), family + "!"},
+        {family + "!", 0, Delete, 0, "!"},
+        {flag + flag, int32(flag.size()) * 2, Left, int32(flag.size()), flag + flag},
+        {flag + flag, int32(flag.size()), Delete, int32(flag.size()), flag},
+    };
+    for (size_t i = 0; i < cases.size(); i++) {
+        const Case& c = cases[i];
+        TextEditModel model;
+        model.SetText(c.text);
+        model.MoveCaretTo(c.caret);
+        switch (c.key) {
+        case Left:
+            model.MoveLeft();
+            break;
+        case Right:
+            model.MoveRight();
+            break;
+        case Backspace:
+            model.DeleteBackward();
+            break;
+        case Delete:
+            model.DeleteForward();
+            break;
+        }
+        EXPECT_EQ(model.Caret(), c.wantCaret) << "case " << i;
+        EXPECT_EQ(model.Text(), c.wantText) << "case " << i;
+    }
+
+    // An offset inside a cluster moves to the cluster's start.
+    TextEditModel model;
+    model.SetText("a" + family);
+    model.MoveCaretTo(5);
+    EXPECT_EQ(model.Caret(), 1);
+}

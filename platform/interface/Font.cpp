@@ -18,9 +18,12 @@ const std::string& RoleFamily(BFont::Role role)
     static std::once_flag once;
     static std::string sans;
     static std::string mono;
+    // The interface's own families are the ones the project installs, where present, so
+    // every window keeps its layout whatever fonts a machine adds for other scripts;
+    // those serve through fontconfig's fallback.
     std::call_once(once, [] {
-        sans = TextEngine::ResolveFamily("sans-serif");
-        mono = TextEngine::ResolveFamily("monospace");
+        sans = TextEngine::ResolveFamily("DejaVu Sans,sans-serif");
+        mono = TextEngine::ResolveFamily("DejaVu Sans Mono,monospace");
     });
     return role == BFont::Role::Fixed ? mono : sans;
 }
@@ -188,8 +191,7 @@ int32 count_font_styles(const font_family family)
     return family == nullptr ? 0 : int32(TextEngine::FacesOf(family).size());
 }
 
-status_t get_font_style(const font_family family, int32 index, font_style* style,
-                        uint32* flags)
+status_t get_font_style(const font_family family, int32 index, font_style* style, uint32* flags)
 {
     if (family == nullptr || style == nullptr)
         return B_BAD_VALUE;

@@ -50,7 +50,8 @@ struct Face
 // The faces of a family; empty for an unknown family.
 std::vector<Face> FacesOf(const std::string& family);
 
-// The family that fontconfig picks for a generic name such as "sans-serif".
+// The family that fontconfig picks for a list of families, the first it has, or a
+// generic name such as "sans-serif".
 std::string ResolveFamily(const char* generic);
 
 } // namespace TextEngine

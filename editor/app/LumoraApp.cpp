@@ -64,11 +64,21 @@ constexpr int32 kNewLanguage = 0x78787878; // 'xxxx'
 // Commands that move the current cell, reorder columns or read or write documents: each
 // first commits an open in-place editor to the cell it was opened for.
 constexpr uint32 kClosingEditorFirst[] = {
-    EditorCommand::kNew,      EditorCommand::kOpen,     EditorCommand::kClose,
-    EditorCommand::kSave,     EditorCommand::kSaveAll,  EditorCommand::kSaveAs,
-    EditorCommand::kSavePanelAnswer, EditorCommand::kNewEntry, EditorCommand::kDeleteEntry,
-    EditorCommand::kFind,     EditorCommand::kDoFind,   EditorCommand::kUndo,
-    EditorCommand::kRedo,     EditorCommand::kImportPoAnswer, EditorCommand::kExportPoAnswer,
+    EditorCommand::kNew,
+    EditorCommand::kOpen,
+    EditorCommand::kClose,
+    EditorCommand::kSave,
+    EditorCommand::kSaveAll,
+    EditorCommand::kSaveAs,
+    EditorCommand::kSavePanelAnswer,
+    EditorCommand::kNewEntry,
+    EditorCommand::kDeleteEntry,
+    EditorCommand::kFind,
+    EditorCommand::kDoFind,
+    EditorCommand::kUndo,
+    EditorCommand::kRedo,
+    EditorCommand::kImportPoAnswer,
+    EditorCommand::kExportPoAnswer,
 };
 
 // The ID NewEntry gives: 1 without positive IDs, else the largest plus one, or, when that

@@ -421,19 +421,30 @@ const char* LumoraHeader::GetText(BPoint cell)
 
 LumoraCellKey LumoraHeader::KeyOf(BPoint cell, const char*)
 {
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    const bool locked = editor != nullptr && editor->Lock();
     const LuDictionary* dictionary = fDictionaries->ItemAt(TTableGeometry::IndexOf(cell.x));
     // Serials start at 1: a key of group 0 never resolves.
-    return dictionary != nullptr ? LumoraCellKey{int64(dictionary->Serial()), int64(cell.y)}
-                                 : LumoraCellKey{};
+    const LumoraCellKey key = dictionary != nullptr
+                                  ? LumoraCellKey{int64(dictionary->Serial()), int64(cell.y)}
+                                  : LumoraCellKey{};
+    if (locked)
+        editor->Unlock();
+    return key;
 }
 
 bool LumoraHeader::FindCell(const LumoraCellKey& key, BPoint* cell)
 {
-    for (int32 c = 0; key.group != 0 && c < fDictionaries->CountItems(); c++) {
+    auto* editor = dynamic_cast<LumoraEditor*>(Window());
+    const bool locked = editor != nullptr && editor->Lock();
+    bool found = false;
+    for (int32 c = 0; key.group != 0 && c < fDictionaries->CountItems() && !found; c++) {
         if (int64(fDictionaries->ItemAt(c)->Serial()) == key.group) {
             *cell = BPoint(float(c), float(key.item));
-            return true;
+            found = true;
         }
     }
-    return false;
+    if (locked)
+        editor->Unlock();
+    return found;
 }

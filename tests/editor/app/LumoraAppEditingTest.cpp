@@ -607,3 +607,39 @@ TEST_F(InPlaceEditingTest, TheRowHeaderRefusesAUsedIdAndRenumbersAcrossDocuments
     EXPECT_STREQ(fTable->ItemAt(1, 0)->Text(), "Francais 1");
     fEditor->Unlock();
 }
+
+// After a column move the step follows its document; after the document closed, the step
+// is passed over and dropped.
+TEST_F(InPlaceEditingTest, UndoFollowsAMovedColumnAndDropsTheStepOfAClosedOne)
+{
+    Write("Deutsch", {1, 5});
+    Write("Francais", {1, 5});
+    Start({"Deutsch", "Francais"});
+    ClickCell(0, 1);
+    ClickCell(0, 1);
+    fHarness.Type("fuenf");
+    fHarness.PressKey(B_ENTER);
+    fHarness.WaitUntilIdle();
+    ClickCell(1, 1);
+    ClickCell(1, 1);
+    fHarness.Type("cinq");
+    fHarness.PressKey(B_ENTER);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fEditor->Lock());
+    LuDictionary* deutsch = Document(0);
+    ASSERT_TRUE(fApplication->GetDictionaryList()->MoveItem(0, 1));
+    fEditor->Reconcile();
+    // Francais, now in column 0, closes.
+    fApplication->GetDictionaryList()->RemoveItemAt(0);
+    fEditor->DeleteColumn(0);
+    ASSERT_EQ(Document(0), deutsch);
+    fEditor->Unlock();
+
+    for (int32 i = 0; i < 3; i++)
+        Post(EditorCommand::kUndo);
+    EXPECT_EQ(TextOf(0, 5), "Deutsch 5");
+    EXPECT_EQ(UndoSteps(), 2) << "the closed document's steps are gone";
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_STREQ(fTable->ItemAt(0, 1)->Text(), "Deutsch 5");
+    fEditor->Unlock();
+}

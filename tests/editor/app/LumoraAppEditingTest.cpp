@@ -3,6 +3,7 @@
 #include "editor/app/TypingTask.h"
 #include "editor/window/LumoraTextView.h"
 #include "platform/app/Clipboard.h"
+#include "platform/storage/Entry.h"
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
@@ -642,4 +643,23 @@ TEST_F(InPlaceEditingTest, UndoFollowsAMovedColumnAndDropsTheStepOfAClosedOne)
     ASSERT_TRUE(fEditor->Lock());
     EXPECT_STREQ(fTable->ItemAt(0, 1)->Text(), "Deutsch 5");
     fEditor->Unlock();
+}
+
+// Save looks at the dirty flag only after the open editor committed: a clean document with
+// a typed, uncommitted text is written with it.
+TEST_F(InPlaceEditingTest, SaveCommitsTheOpenEditorBeforeItLooksAtTheDocument)
+{
+    Write("Deutsch", {1, 5});
+    Start({"Deutsch"});
+    ClickCell(0, 1);
+    ClickCell(0, 1);
+    fHarness.Type("fuenf");
+    fHarness.WaitUntilIdle();
+    Post(EditorCommand::kSave);
+    EXPECT_EQ(OpenEditorView("Box1"), nullptr);
+    ASSERT_TRUE(fEditor->Lock());
+    EXPECT_FALSE(Document(0)->IsDirty()) << "saved";
+    fEditor->Unlock();
+    LuDictionary saved(new BEntry(fTree.Path("Deutsch").c_str()));
+    EXPECT_STREQ((*saved.GetEntryList())[1]->Text(), "fuenf");
 }

@@ -24,6 +24,8 @@ BApplication* be_app = nullptr;
 
 namespace {
 
+constexpr uint32 kLanguageBroadcast = FourCC("LUUL");
+
 std::atomic<BApplication::WindowCast> sWindowCast{nullptr};
 std::atomic<BApplication::CursorHook> sCursorHook{nullptr};
 
@@ -84,6 +86,7 @@ void BApplication::Init(const char* signature)
     be_clipboard = new BClipboard("system");
     ReadLaunchFlags();
     fBus = std::make_unique<SessionBus>([this](const BMessage& message) { PostMessage(&message); });
+    fBus->SetAcceptedCodes({kLanguageBroadcast});
     fBus->Start();
 }
 
@@ -130,6 +133,12 @@ void BApplication::SetArguments(int argc, const char* const* argv)
         entry_ref ref(path.lexically_normal().string());
         fLaunchRefs.AddRef("refs", &ref);
     }
+}
+
+void BApplication::SetBroadcastCodes(std::vector<uint32> codes)
+{
+    if (fBus)
+        fBus->SetAcceptedCodes(std::move(codes));
 }
 
 // --- Running.
@@ -232,6 +241,9 @@ void BApplication::RefsReceived(BMessage*) {}
 status_t BApplication::Broadcast(const BMessage& message)
 {
     if (fBus && fBus->IsConnected() && fBus->Broadcast(message) == B_OK)
+        return B_OK;
+    // Without a bus the broadcast reaches this application alone, on the same terms.
+    if (fBus && !fBus->Accepts(message.what))
         return B_OK;
     return PostMessage(&message);
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class BClipboard;
 class BRoster;
@@ -21,8 +22,9 @@ class SessionBus;
 // command line arrive as one B_REFS_RECEIVED with the entry_refs in "refs", then
 // ReadyToRun is called (both ahead of anything posted before Run), then messages are dispatched
 // until the application quits (B_QUIT_REQUESTED that QuitRequested agrees to, or Quit). Windows
-// still open then are quit before Run returns. Broadcasts of other programs, and files handed over
-// by later launches, arrive as messages in the application's thread.
+// still open then are quit before Run returns. Broadcasts of the codes the application accepts
+// (SetBroadcastCodes), and files handed over by later launches, arrive as messages in the
+// application's thread, marked IsSourceRemote.
 class BApplication : public BLooper
 {
 public:
@@ -33,6 +35,14 @@ public:
     // The command line, for main to hand over before Run: every argument after the first
     // names a file, relative to the current folder or absolute.
     void SetArguments(int argc, const char* const* argv);
+
+    // The what codes this application takes from broadcasts; a broadcast of any other code
+    // is dropped unread. Any program on the session bus can broadcast, so an application
+    // that took every code could be sent its own commands (B_QUIT_REQUESTED, its menu
+    // commands) by anyone. By default the language broadcast 'LUUL' alone, the one broadcast
+    // that the programs on this layer exchange. Call it before Run or in the application's
+    // thread.
+    void SetBroadcastCodes(std::vector<uint32> codes);
 
     // Runs the loop in the calling thread, which must be the constructing one; returns
     // when the application has quit. The application is not deleted.

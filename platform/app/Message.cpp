@@ -638,6 +638,7 @@ status_t BMessage::Unflatten(const void* data, size_t size)
 {
     MakeEmpty();
     what = 0;
+    fSourceRemote = false;
     if (!data)
         return B_BAD_DATA;
     const char* cursor = static_cast<const char*>(data);

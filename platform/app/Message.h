@@ -30,6 +30,11 @@ public:
 
     uint32 what = 0;
 
+    // True for a message that came over the session bus: a broadcast, which any program on
+    // the bus may have sent, or files handed over by another launch. Copies keep it; a
+    // message made here is never remote.
+    bool IsSourceRemote() const { return fSourceRemote; }
+
     // --- Adding. A value joins the field of that name; B_BAD_TYPE when the field holds
     // another type. Empty or null names are B_BAD_VALUE.
     status_t AddInt32(const char* name, int32 value);
@@ -122,6 +127,8 @@ public:
     status_t Unflatten(const void* data, size_t size);
 
 private:
+    friend class SessionBus;
+
     struct Field
     {
         std::string name;
@@ -142,4 +149,5 @@ private:
     void FlattenTo(std::vector<char>& out) const;
 
     std::vector<Field> fFields;
+    bool fSourceRemote = false;
 };

@@ -28,15 +28,17 @@ struct app_info
     char signature[B_MIME_TYPE_LENGTH] = {};
 };
 
-// The running applications as one: for now, broadcasts to all of them.
+// The running applications as one. Broadcasting is all it does: it is the one thing the
+// programs on this layer ask of the running applications as a whole.
 class BRoster
 {
 public:
     // Sends a copy of the message to every running application on the session bus, this
-    // one included (it arrives in its MessageReceived like any posted message). Without
-    // a session bus it reaches this application only. Fields must be int32, string, bool,
-    // int64 or double with one value each: B_BAD_TYPE or B_BAD_VALUE otherwise, and
-    // nothing is sent.
+    // one included; it arrives in the MessageReceived of each application that accepts its
+    // code (BApplication::SetBroadcastCodes) like any posted message. Without a session bus
+    // it reaches this application only. Fields must be int32, string, bool, int64 or double
+    // with one value each, within the caps of BroadcastCodec.h: B_BAD_TYPE or B_BAD_VALUE
+    // otherwise, and nothing is sent.
     status_t Broadcast(BMessage* message) const;
 };
 

@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -34,6 +35,27 @@ struct MessageGuard
 };
 
 } // namespace
+
+// Holds the connection for a call from outside the bus thread. While sd-bus waits for a
+// reply it moves whatever else arrives into its own queue, where the bus thread's poll cannot
+// see it; so the bus thread is woken once the connection is free again, or a broadcast that
+// came in meanwhile would wait for unrelated traffic.
+class SessionBus::Borrowed
+{
+public:
+    explicit Borrowed(SessionBus& bus) : fBus(bus), fGuard(bus.fMutex) {}
+    ~Borrowed()
+    {
+        fGuard.unlock();
+        fBus.Wake();
+    }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+
+private:
+    SessionBus& fBus;
+    std::unique_lock<std::mutex> fGuard;
+};
 
 // --- Connection.
 
@@ -101,7 +123,7 @@ status_t SessionBus::ClaimName(const std::string& name)
 
     if (!fBus || name.empty())
         return B_NO_INIT;
-    std::lock_guard guard(fMutex);
+    Borrowed borrowed(*this);
     if (!fObject && sd_bus_add_object_vtable(fBus, &fObject, PathForName(name).c_str(),
                                              kApplicationInterface, kApplicationVtable, this) < 0)
         return B_ERROR;
@@ -116,7 +138,7 @@ status_t SessionBus::HandOff(const std::string& name, const std::vector<std::str
 {
     if (!fBus || name.empty())
         return B_NO_INIT;
-    std::lock_guard guard(fMutex);
+    Borrowed borrowed(*this);
     MessageGuard call;
     const char* method = paths.empty() ? "Activate" : "Open";
     if (sd_bus_message_new_method_call(fBus, &call.message, name.c_str(), PathForName(name).c_str(),
@@ -165,8 +187,10 @@ int SessionBus::OnOpen(sd_bus_message* call, void* self, sd_bus_error*)
     }
     if (r < 0)
         return r;
-    if (!refs.IsEmpty())
+    if (!refs.IsEmpty()) {
+        refs.fSourceRemote = true;
         bus->fDeliver(refs);
+    }
     return sd_bus_reply_method_return(call, "");
 }
 
@@ -179,17 +203,27 @@ status_t SessionBus::Broadcast(const BMessage& message)
         return status;
     if (!fBus)
         return B_NO_INIT;
-    {
-        std::lock_guard guard(fMutex);
-        MessageGuard signal;
-        if (sd_bus_message_new_signal(fBus, &signal.message, BroadcastCodec::kPath,
-                                      BroadcastCodec::kInterface, BroadcastCodec::kMember) < 0 ||
-            BroadcastCodec::Append(signal.message, message) < 0 ||
-            sd_bus_send(fBus, signal.message, nullptr) < 0 || sd_bus_flush(fBus) < 0)
-            return B_ERROR;
-    }
-    Wake();
+    // The bus thread is woken to read this application's own copy.
+    Borrowed borrowed(*this);
+    MessageGuard signal;
+    if (sd_bus_message_new_signal(fBus, &signal.message, BroadcastCodec::kPath,
+                                  BroadcastCodec::kInterface, BroadcastCodec::kMember) < 0 ||
+        BroadcastCodec::Append(signal.message, message) < 0 ||
+        sd_bus_send(fBus, signal.message, nullptr) < 0 || sd_bus_flush(fBus) < 0)
+        return B_ERROR;
     return B_OK;
+}
+
+void SessionBus::SetAcceptedCodes(std::vector<uint32> codes)
+{
+    std::lock_guard guard(fMutex);
+    fAcceptedCodes = std::move(codes);
+}
+
+bool SessionBus::Accepts(uint32 what)
+{
+    std::lock_guard guard(fMutex);
+    return std::find(fAcceptedCodes.begin(), fAcceptedCodes.end(), what) != fAcceptedCodes.end();
 }
 
 status_t SessionBus::BroadcastOnce(const BMessage& message)
@@ -211,12 +245,17 @@ status_t SessionBus::BroadcastOnce(const BMessage& message)
     return status;
 }
 
+// Called in the bus thread, which holds the mutex.
 int SessionBus::OnBroadcast(sd_bus_message* signal, void* self, sd_bus_error*)
 {
+    auto* bus = static_cast<SessionBus*>(self);
     BMessage message;
-    // Anyone on the bus can send this signal: a malformed one is dropped whole.
-    if (BroadcastCodec::Read(signal, &message))
-        static_cast<SessionBus*>(self)->fDeliver(message);
+    // Anyone on the bus can send this signal: one of a code the application did not ask
+    // for, or a malformed one, is dropped whole.
+    if (BroadcastCodec::Read(signal, bus->fAcceptedCodes, &message)) {
+        message.fSourceRemote = true;
+        bus->fDeliver(message);
+    }
     return 0;
 }
 

@@ -13,9 +13,10 @@
 class BMessage;
 
 // An application's connection to the user's session bus, served by a thread of its own:
-// it hears every broadcast (the application's own included) and, for a single-launch
-// application, owns the application's bus name and answers org.freedesktop.Application.
-// Whatever arrives is handed to the deliver function, in the bus thread.
+// it hears the broadcasts of the codes it accepts (the application's own included) and, for
+// a single-launch application, owns the application's bus name and answers
+// org.freedesktop.Application. Whatever arrives is marked as come from afar
+// (BMessage::IsSourceRemote) and handed to the deliver function, in the bus thread.
 class SessionBus
 {
 public:
@@ -40,6 +41,10 @@ public:
     status_t HandOff(const std::string& name, const std::vector<std::string>& paths);
 
     status_t Broadcast(const BMessage& message);
+    // The what codes of the broadcasts that are delivered; any other broadcast is dropped
+    // before its fields are read. None until set.
+    void SetAcceptedCodes(std::vector<uint32> codes);
+    bool Accepts(uint32 what);
     // From the first call on, the bus thread serves the connection.
     void Start();
 
@@ -56,6 +61,8 @@ public:
     static status_t BroadcastOnce(const BMessage& message);
 
 private:
+    class Borrowed;
+
     static int OnBroadcast(sd_bus_message* signal, void* self, sd_bus_error* error);
     static int OnActivate(sd_bus_message* call, void* self, sd_bus_error* error);
     static int OnOpen(sd_bus_message* call, void* self, sd_bus_error* error);
@@ -68,6 +75,7 @@ private:
     sd_bus* fBus = nullptr;
     sd_bus_slot* fMatch = nullptr;
     sd_bus_slot* fObject = nullptr;
+    std::vector<uint32> fAcceptedCodes;
     int fWakeFd = -1;
     bool fStopping = false;
     std::thread fThread;

@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 #include "platform/app/AppDefs.h"
+#include "platform/app/BroadcastCodec.h"
 #include "platform/app/Clipboard.h"
 #include "platform/app/Messenger.h"
 #include "platform/app/Roster.h"
@@ -150,6 +151,9 @@ TEST_F(ApplicationTest, BroadcastWithoutABusReachesOnlyThisApplication)
 {
     RecordingApp app;
     app.onReady = [](RecordingApp*) {
+        // Not a code the application accepts: without a bus it is dropped all the same.
+        BMessage quit(B_QUIT_REQUESTED);
+        EXPECT_EQ(be_roster->Broadcast(&quit), B_OK);
         BMessage message(kLanguageChanged);
         message.AddInt32("langid", 0x64657500);
         EXPECT_EQ(be_roster->Broadcast(&message), B_OK);
@@ -174,6 +178,13 @@ TEST_F(ApplicationTest, BroadcastRefusesFieldsThatCannotTravel)
     twoValues.AddInt32("langid", 2);
     EXPECT_EQ(be_roster->Broadcast(&twoValues), B_BAD_VALUE);
     EXPECT_EQ(be_roster->Broadcast(nullptr), B_BAD_VALUE);
+    BMessage tooManyFields(kLanguageChanged);
+    for (int32 i = 0; i <= BroadcastCodec::kMaxFields; ++i)
+        tooManyFields.AddInt32(("f" + std::to_string(i)).c_str(), i);
+    EXPECT_EQ(be_roster->Broadcast(&tooManyFields), B_BAD_VALUE);
+    BMessage tooManyBytes(kLanguageChanged);
+    tooManyBytes.AddString("text", std::string(BroadcastCodec::kMaxBytes, 'x'));
+    EXPECT_EQ(be_roster->Broadcast(&tooManyBytes), B_BAD_VALUE);
 }
 
 TEST_F(ApplicationTest, AppInfoNamesTheExecutableAndTheSignature)

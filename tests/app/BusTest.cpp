@@ -5,6 +5,7 @@
 #include "platform/app/Roster.h"
 #include "platform/kernel/Time.h"
 
+#include "tests/app/RawBroadcast.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempTree.h"
@@ -49,9 +50,10 @@ protected:
 
     // Starts a listener and waits until it is ready to hear broadcasts.
     std::unique_ptr<ChildProcess> StartListener(const std::string& program, const std::string& log,
-                                         const std::vector<std::string>& files = {})
+                                         const std::vector<std::string>& files = {},
+                                         const std::string& mode = "listen")
     {
-        std::vector<std::string> arguments = {program, log, "listen"};
+        std::vector<std::string> arguments = {program, log, mode};
         arguments.insert(arguments.end(), files.begin(), files.end());
         auto child = std::make_unique<ChildProcess>(arguments);
         EXPECT_TRUE(child->Started());
@@ -132,6 +134,52 @@ TEST_F(BusTest, MalformedSignalsAreDroppedAndTheReceiverKeepsRunning)
         << "nothing of the malformed signals got through";
 }
 
+// Any program on the bus can broadcast: an application must not take its own commands from
+// there, and by default takes the language broadcast alone.
+TEST_F(BusTest, ApplicationsTakeOnlyTheCodesTheyAcceptFromTheBus)
+{
+    const std::string listenerLog = fTree.Path("listener.log");
+    const std::string defaultLog = fTree.Path("default.log");
+    auto listener = StartListener(LUMORA_BUS_TEST_APP, listenerLog);
+    auto byDefault = StartListener(LUMORA_BUS_TEST_APP, defaultLog, {}, "default");
+    const std::vector<std::vector<std::string>> refused = {
+        {"ua{sv}", "0x5F515251", "0"},                              // B_QUIT_REQUESTED
+        {"ua{sv}", "0x5F525452", "0"},                              // B_READY_TO_RUN
+        {"ua{sv}", "0x5F525243", "1", "refs", "s", "/etc/passwd"},  // B_REFS_RECEIVED
+        {"ua{sv}", "0x4C554C43", "1", "langid", "i", "1684366592"}, // 'LULC', a menu's pick
+        {"ua{sv}", "0x44454E54", "0"},                              // 'DENT', an edit command
+    };
+    for (const std::vector<std::string>& body : refused)
+        Emit(body);
+    StopAll(); // taken by the listener, which asks for it; not by default
+    EXPECT_EQ(listener->WaitForExit(), 0);
+    Emit({"ua{sv}", "0x4C55554C", "1", "langid", "i", "9"});
+    EXPECT_EQ(byDefault->WaitForExit(), 0);
+    EXPECT_EQ(ReadLines(listenerLog), (std::vector<std::string>{"ready", "stop", "exit"}));
+    EXPECT_EQ(ReadLines(defaultLog),
+              (std::vector<std::string>{"ready", "what=4C55554C langid:i=9", "exit"}))
+        << "still running for the language broadcast after all the others";
+}
+
+// A broadcast larger than any real one, and a flood of refused ones, cost the receiver no
+// more than a glance each; what follows them still arrives.
+TEST_F(BusTest, HugeAndFloodingSignalsAreDroppedCheaply)
+{
+    const std::string log = fTree.Path("listener.log");
+    auto listener = StartListener(LUMORA_BUS_TEST_APP, log);
+    RawBroadcast raw;
+    ASSERT_TRUE(raw.IsConnected());
+    ASSERT_TRUE(raw.Send(FourCC("LUUL"), 80000));      // 1.6 MB of well-formed fields
+    ASSERT_TRUE(raw.Send(FourCC("LUUL"), 0, 1 << 20)); // one string of a megabyte
+    ASSERT_TRUE(raw.Send(FourCC("_RTR"), 0, 0, 1000)); // a flood of a refused code
+    ASSERT_TRUE(raw.Send(FourCC("LUUL"), 1));          // from the same sender, so last
+    ASSERT_TRUE(WaitForLine(log, "what=4C55554C f0:i=0"));
+    StopAll();
+    EXPECT_EQ(listener->WaitForExit(), 0);
+    EXPECT_EQ(ReadLines(log),
+              (std::vector<std::string>{"ready", "what=4C55554C f0:i=0", "stop", "exit"}));
+}
+
 TEST_F(BusTest, SecondLaunchOfASingleLaunchApplicationHandsItsFilesToTheFirst)
 {
     const std::string firstLog = fTree.Path("first.log");
@@ -139,7 +187,8 @@ TEST_F(BusTest, SecondLaunchOfASingleLaunchApplicationHandsItsFilesToTheFirst)
     const std::string thirdLog = fTree.Path("third.log");
     const std::string launchFile = fTree.Path("at launch.dict");
     auto first = StartListener(LUMORA_BUS_SINGLE_APP, firstLog, {launchFile});
-    EXPECT_EQ(ReadLines(firstLog), (std::vector<std::string>{"refs " + launchFile, "ready"}))
+    EXPECT_EQ(ReadLines(firstLog),
+              (std::vector<std::string>{"local refs " + launchFile, "ready"}))
         << "launch files come first, in one message";
 
     const std::string odd = fTree.Path("Wörterbuch 100%#?.dict");
@@ -160,7 +209,7 @@ TEST_F(BusTest, SecondLaunchOfASingleLaunchApplicationHandsItsFilesToTheFirst)
     EXPECT_EQ(first->WaitForExit(), 0);
     EXPECT_EQ(multiple->WaitForExit(), 0);
     EXPECT_EQ(ReadLines(firstLog),
-              (std::vector<std::string>{"refs " + launchFile, "ready",
+              (std::vector<std::string>{"local refs " + launchFile, "ready",
                                         "refs " + odd + " /tmp/other.dict", "stop", "exit"}))
         << "a launch without files hands nothing over";
 }

@@ -1,9 +1,13 @@
 // A real application for the bus tests. It writes one line per event to a log file:
 // "ready", "refs <path> ...", "stop", "exit", and every other message as
-// "what=<hex> name:<type>=<value> ...". It quits on a 'STOP' message.
+// "what=<hex> name:<type>=<value> ...", the refs and the others led by "local " when they
+// did not come over the bus. It takes 'LUUL' and 'STOP' from broadcasts and quits on a
+// 'STOP' message.
 //
 //   bus_test_app <log> listen [files...]     runs until stopped
 //   bus_test_app <log> broadcast             broadcasts 'LUUL' once ready, quits on its echo
+//   bus_test_app <log> default               takes what an application takes unless it
+//                                            says otherwise, and quits on the first 'LUUL'
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/Application.h"
@@ -25,7 +29,8 @@ std::string Describe(const BMessage& message)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "what=%08" PRIX32, message.what);
-    std::string line = buffer;
+    std::string line = message.IsSourceRemote() ? "" : "local ";
+    line += buffer;
     const char* name = nullptr;
     type_code type = 0;
     for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; ++i) {
@@ -75,6 +80,8 @@ public:
     BusTestApp(const char* log, std::string mode)
         : BApplication(LUMORA_BUS_TEST_SIGNATURE), fLog(log), fMode(std::move(mode))
     {
+        if (fMode != "default")
+            SetBroadcastCodes({kLanguageChanged, kStop});
     }
 
     void Log(const std::string& line) const
@@ -104,7 +111,7 @@ public:
 
     void RefsReceived(BMessage* message) override
     {
-        std::string line = "refs";
+        std::string line = message->IsSourceRemote() ? "refs" : "local refs";
         entry_ref ref;
         for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; ++i)
             line += " " + ref.path;
@@ -119,7 +126,7 @@ public:
             return;
         }
         Log(Describe(*message));
-        if (fMode == "broadcast" && message->what == kLanguageChanged)
+        if (fMode != "listen" && message->what == kLanguageChanged)
             PostMessage(B_QUIT_REQUESTED);
     }
 
@@ -133,7 +140,7 @@ private:
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <log> listen|broadcast [files...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <log> listen|broadcast|default [files...]\n", argv[0]);
         return 2;
     }
     auto* app = new BusTestApp(argv[1], argv[2]);

@@ -1,8 +1,19 @@
+// The bus's names, and a connection served on a private session bus that the test command
+// starts with dbus-run-session.
+
 #include "platform/app/SessionBus.h"
+#include "platform/app/Message.h"
+
+#include "tests/app/RawBroadcast.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -57,6 +68,91 @@ TEST(SessionBusTest, UrisThatNameNoLocalFileAreRefused)
     }
     std::string path;
     EXPECT_FALSE(SessionBus::PathForUri(nullptr, &path));
+}
+
+// A running instance that broadcasts while a later launch waits for its answer to Open: the
+// broadcast reaches the later launch's connection in the middle of the call.
+class BroadcastingInstance
+{
+public:
+    BroadcastingInstance(const std::string& name, int32 calls) : fCalls(calls)
+    {
+        static const sd_bus_vtable kVtable[] = {
+            SD_BUS_VTABLE_START(0),
+            SD_BUS_METHOD("Open", "asa{sv}", "", OnOpen, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_VTABLE_END,
+        };
+        fReady = fRaw.IsConnected() &&
+                 sd_bus_add_object_vtable(fRaw.Bus(), nullptr,
+                                          SessionBus::PathForName(name).c_str(),
+                                          "org.freedesktop.Application", kVtable, this) >= 0 &&
+                 sd_bus_request_name(fRaw.Bus(), name.c_str(), 0) >= 0;
+        if (fReady)
+            fThread = std::thread([this] { Serve(); });
+    }
+    ~BroadcastingInstance()
+    {
+        if (fThread.joinable())
+            fThread.join();
+    }
+
+    bool IsReady() const { return fReady; }
+
+private:
+    static int OnOpen(sd_bus_message* call, void* self, sd_bus_error*)
+    {
+        auto* instance = static_cast<BroadcastingInstance*>(self);
+        // The round numbers the broadcast: its int32 fields are "f0" up to the round.
+        instance->fRaw.Send(FourCC("LUUL"), ++instance->fAnswered);
+        return sd_bus_reply_method_return(call, "");
+    }
+
+    void Serve()
+    {
+        while (fAnswered < fCalls) {
+            const int r = sd_bus_process(fRaw.Bus(), nullptr);
+            if (r < 0)
+                return;
+            if (r == 0 && sd_bus_wait(fRaw.Bus(), UINT64_MAX) < 0)
+                return;
+        }
+        sd_bus_flush(fRaw.Bus());
+    }
+
+    RawBroadcast fRaw;
+    const int32 fCalls;
+    int32 fAnswered = 0;
+    bool fReady = false;
+    std::thread fThread;
+};
+
+TEST(SessionBusTest, BroadcastArrivingDuringACallIsDeliveredWithoutFurtherTraffic)
+{
+    constexpr int32 kRounds = 20;
+    const std::string name = "io.lumora.test.BroadcastingInstance";
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<int32> rounds;
+    SessionBus bus([&](const BMessage& message) {
+        std::lock_guard guard(mutex);
+        rounds.push_back(message.CountNames(B_INT32_TYPE));
+        changed.notify_all();
+    });
+    ASSERT_TRUE(bus.IsConnected()) << "run under dbus-run-session";
+    bus.SetAcceptedCodes({FourCC("LUUL")});
+    bus.Start();
+    BroadcastingInstance instance(name, kRounds);
+    ASSERT_TRUE(instance.IsReady());
+
+    // Nothing else travels on the bus meanwhile: each broadcast must arrive by itself.
+    for (int32 round = 1; round <= kRounds; ++round) {
+        ASSERT_EQ(bus.HandOff(name, {"/tmp/file.dict"}), B_OK);
+        std::unique_lock guard(mutex);
+        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(20),
+                                     [&] { return int32(rounds.size()) == round; }))
+            << "round " << round;
+        EXPECT_EQ(rounds.back(), round);
+    }
 }
 
 } // namespace

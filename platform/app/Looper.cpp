@@ -23,19 +23,15 @@ BLooper::BLooper(const char* name) : BHandler(name)
 
 BLooper::~BLooper()
 {
+    // Another thread may be dispatching to this looper right now, and its subclass part is
+    // gone already: nothing done here could make that safe.
+    assert((!fThread.joinable() || fThread.get_id() == std::this_thread::get_id()) &&
+           "a running looper was deleted: end it with Quit, which deletes it");
     LooperList::Default().Remove(this);
     fLock->MarkDead();
     StopLoop();
-    if (fThread.joinable()) {
-        if (fThread.get_id() == std::this_thread::get_id()) {
-            fThread.detach();
-        } else {
-            // Deleted while running instead of quitting: stop the thread before the queue
-            // and the lock go.
-            fLock->ReleaseAll();
-            fThread.join();
-        }
-    }
+    if (fThread.joinable())
+        fThread.detach(); // deleted by its own thread, which ends right after
     for (BHandler* handler : fHandlers) {
         if (handler != this)
             handler->fLooper = nullptr;

@@ -28,7 +28,8 @@ class BLooper : public BHandler
 {
 public:
     explicit BLooper(const char* name = nullptr);
-    // Deletes the messages still queued. Normally reached through Quit.
+    // Deletes the messages still queued. A looper that runs is deleted only through Quit;
+    // deleting it any other way is a fault, which asserts.
     ~BLooper() override;
 
     // Starts the looper's thread and releases the lock the constructor took. Call once,

@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <map>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,6 +46,25 @@ private:
     std::condition_variable fChanged;
     bool fOpen = false;
 };
+
+// Waits until a thread sleeps in the kernel. Asked right after the thread said it is about to
+// take a lock that another thread holds, that is where it sleeps: waiting for the lock. False
+// when it does not happen within a minute.
+bool WaitUntilBlocked(thread_id thread)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(thread) + "/stat";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream stat(path);
+        const std::string text{std::istreambuf_iterator<char>(stat), {}};
+        // The state follows the command name, which is in parentheses and may hold any byte.
+        const size_t end = text.rfind(')');
+        if (end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S')
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
 
 // Records what it dispatches and tells the test when it is gone.
 class RecordingLooper : public BLooper
@@ -89,7 +112,11 @@ public:
 
     bool QuitRequested() override { return allowQuit; }
 
-    void QueueIdle() override { ++idleCalls; }
+    void QueueIdle() override
+    {
+        ++idleCalls;
+        idled.Open();
+    }
 
     struct
     {
@@ -101,6 +128,7 @@ public:
     std::promise<void> allReceived;
     Gate entered;
     Gate release;
+    Gate idled;
     std::atomic<bool> allowQuit{true};
     std::atomic<int32> idleCalls{0};
 
@@ -229,8 +257,16 @@ TEST(LooperTest, QuitWhileTheLooperIsBusyWaitsForTheCurrentMessage)
     looper->entered.Wait();
     for (int i = 0; i < 50; ++i)
         looper->PostMessage(kWork);
-    std::thread quitter([looper] { looper->Quit(); });
-    snooze(20000);
+    std::promise<thread_id> quitterId;
+    Gate quitting;
+    std::thread quitter([&] {
+        quitterId.set_value(CurrentThreadId());
+        quitting.Open();
+        looper->Quit();
+    });
+    quitting.Wait();
+    // Quit waits for the lock that the handler holds.
+    EXPECT_TRUE(WaitUntilBlocked(quitterId.get_future().get()));
     EXPECT_EQ(gone.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
         << "Quit cannot finish while a message is being handled";
     looper->release.Open();
@@ -244,10 +280,17 @@ TEST(LooperTest, ThreadWaitingForTheLockOfAQuittingLooperGetsFalse)
     looper->Run();
     ASSERT_TRUE(looper->Lock());
     std::promise<bool> result;
+    std::promise<thread_id> waiterId;
+    Gate locking;
     // Through a messenger, which may be used on a looper that is already gone.
     BMessenger messenger(looper);
-    std::thread waiter([&messenger, &result] { result.set_value(messenger.LockTarget()); });
-    snooze(20000);
+    std::thread waiter([&] {
+        waiterId.set_value(CurrentThreadId());
+        locking.Open();
+        result.set_value(messenger.LockTarget());
+    });
+    locking.Wait();
+    EXPECT_TRUE(WaitUntilBlocked(waiterId.get_future().get()));
     looper->Quit();
     waiter.join();
     EXPECT_FALSE(result.get_future().get());
@@ -273,6 +316,20 @@ TEST(LooperTest, QuitRequestedDecidesWhetherBQuitRequestedQuits)
     ASSERT_EQ(looper->PostMessage(B_QUIT_REQUESTED), B_OK);
     EXPECT_EQ(gone.wait_for(std::chrono::seconds(30)), std::future_status::ready);
 }
+
+#ifndef NDEBUG
+TEST(LooperTest, DeletingARunningLooperAsserts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto* looper = new BLooper("deleted");
+            looper->Run();
+            delete looper;
+        },
+        "end it with Quit");
+}
+#endif
 
 TEST(LooperTest, LooperThatNeverRanIsDeletedByQuit)
 {
@@ -375,9 +432,7 @@ TEST(LooperTest, QueueIdleRunsWhenABurstHasBeenHandled)
     EXPECT_FALSE(looper->IsIdle());
     looper->Unlock();
     ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    const bigtime_t deadline = system_time() + 10000000;
-    while (!looper->IsIdle() && system_time() < deadline)
-        snooze(1000);
+    looper->idled.Wait();
     ASSERT_TRUE(looper->Lock());
     EXPECT_TRUE(looper->IsIdle());
     EXPECT_EQ(looper->idleCalls, 1) << "the twenty messages were queued as one burst";

@@ -11,14 +11,17 @@
 #include "platform/storage/Resources.h"
 #include "platform/storage/StorageDefs.h"
 
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace LumoraBinding {
 
-LookupTable table = {};
-
 namespace {
+
+constexpr LookupTable kUnbound = {};
 
 constexpr LookupTable kFallbacks = {
     &Fallbacks::static_has_application_dictionary,
@@ -32,6 +35,18 @@ constexpr LookupTable kFallbacks = {
     &Fallbacks::static_language_id,
     &Fallbacks::static_get_raw_bits,
 };
+
+std::atomic<const LookupTable*> sTable{&kUnbound};
+
+// One table per library image, kept for good: a reader may still hold it, and a library is
+// never unloaded, so there are no more of them than library folders.
+const LookupTable* KeepTable(image_id image, const LookupTable& bound)
+{
+    static std::mutex mutex;
+    static std::map<image_id, LookupTable> tables;
+    std::lock_guard guard(mutex);
+    return &tables.try_emplace(image, bound).first->second;
+}
 
 template <typename Function>
 bool Bind(image_id image, const char* name, Function* slot)
@@ -64,8 +79,15 @@ status_t lumora_init()
     image_id library = hasSharedLib();
     LookupTable bound = {};
     // The table is filled whole from one source, so it never mixes the two.
-    table = library != -1 && BindLibrary(library, &bound) ? bound : kFallbacks;
+    const LookupTable* table =
+        library != -1 && BindLibrary(library, &bound) ? KeepTable(library, bound) : &kFallbacks;
+    sTable.store(table, std::memory_order_release);
     return B_OK;
+}
+
+const LookupTable& Table()
+{
+    return *sTable.load(std::memory_order_acquire);
 }
 
 image_id hasSharedLib()

@@ -9,9 +9,10 @@ class BResources;
 // is missing or lacks any of the ten functions: never a mix of the two.
 namespace LumoraBinding {
 
-// The process-wide table; all null before the first lumora_init, valid after it. It is
-// written without a lock: bind before any thread that asks for texts starts.
-extern LookupTable table;
+// The process-wide table as last bound: all null before the first lumora_init, valid after
+// it. A binding is published whole, so a thread asking for texts while another binds sees
+// the old table or the new one, never a mix; a table once handed out stays valid.
+const LookupTable& Table();
 
 // Fills the table afresh: a library installed since the last call is taken up. A
 // library loaded once is not unloaded. Always returns 0.

@@ -64,7 +64,7 @@ void LumoraDictionary::Initialize(int32 language, bool require)
 
 const LookupTable& LumoraDictionary::Lookups() const
 {
-    return IsLibraryCopy() ? *fDirectLookups : LumoraBinding::table;
+    return IsLibraryCopy() ? *fDirectLookups : LumoraBinding::Table();
 }
 
 int32 LumoraDictionary::ResolveLanguage(int32 language) const

@@ -172,7 +172,7 @@ void LumoraApp::CreateEditor()
     fEditor.store(editor);
     editor->SetHighlightColor(fHighlightColor);
     editor->SetSelectionColor(fSelectionColor);
-    UpdateLanguage(LumoraBinding::table.get_default_language());
+    UpdateLanguage(LumoraBinding::Table().get_default_language());
     editor->Show();
 }
 

@@ -11,10 +11,12 @@
 #include "tests/support/TempTree.h"
 #include "tests/support/TestDictionary.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -41,7 +43,7 @@ std::string ImageHolding(Function function)
 
 bool TableIsFallbacks()
 {
-    const LookupTable& table = LumoraBinding::table;
+    const LookupTable& table = LumoraBinding::Table();
     return table.has_application_dictionary == &Fallbacks::static_has_application_dictionary &&
            table.get_default_language == &Fallbacks::static_get_default_language &&
            table.get_entry == &Fallbacks::static_get_entry &&
@@ -57,7 +59,7 @@ bool TableIsFallbacks()
 // Every slot points into one image file: the library, never a mix.
 bool TableIsLibrary(const std::string& path)
 {
-    const LookupTable& table = LumoraBinding::table;
+    const LookupTable& table = LumoraBinding::Table();
     std::string expected = fs::canonical(path).string();
     return ImageHolding(table.has_application_dictionary) == expected &&
            ImageHolding(table.get_default_language) == expected &&
@@ -146,7 +148,7 @@ TEST_F(BindingTest, WithoutTheLibraryTheBuiltInDictionaryAnswers)
     EXPECT_EQ(LumoraBinding::hasSharedLib(), -1);
     LumoraDictionary dictionary(kGerman, false);
     EXPECT_TRUE(TableIsFallbacks());
-    const LookupTable& lookups = LumoraBinding::table;
+    const LookupTable& lookups = LumoraBinding::Table();
 
     EXPECT_STREQ(dictionary.Entry(1, kGerman), "Host one");
     EXPECT_STREQ(dictionary.Entry(2, kFrench), "Host two");
@@ -229,4 +231,31 @@ TEST_F(BindingTest, AddOnFindsItsOwnDictionaryFirst)
     MallocPtr<char> host(addOnEntry(2));
     EXPECT_STREQ(host.get(), "Host two");
     unload_add_on(addOn);
+}
+
+// A client object made in one thread binds afresh while another thread asks for texts: that
+// thread sees one whole table at a time, the library's or the fallbacks, never a mix.
+TEST_F(BindingTest, BindingAgainWhileAnotherThreadLooksUpNeverShowsAMix)
+{
+    TempTree withLibrary;
+    fs::copy_file(LUMORA_LIBRARY, withLibrary.MakeFolder("sysroot/usr/lib") + "/lumora.so");
+    LumoraBinding::lumora_init();
+    std::atomic<bool> done{false};
+    std::thread reader([&done] {
+        while (!done) {
+            const LookupTable& table = LumoraBinding::Table();
+            const bool fallback = table.has_application_dictionary ==
+                                  &Fallbacks::static_has_application_dictionary;
+            ASSERT_EQ(table.get_raw_bits == &Fallbacks::static_get_raw_bits, fallback);
+        }
+    });
+    for (int i = 0; i < 50; ++i) {
+        withLibrary.PointEnvironmentHere();
+        LumoraBinding::lumora_init();
+        fTree.PointEnvironmentHere();
+        LumoraBinding::lumora_init();
+    }
+    done = true;
+    reader.join();
+    EXPECT_TRUE(TableIsFallbacks());
 }

@@ -241,7 +241,7 @@ TEST_F(LumoraDictionaryTest, BitmapOfTheLibrarysPicture)
     EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, 63, 63));
     EXPECT_EQ(bitmap->ColorSpace(), B_CMAP8);
     void* bits = nullptr;
-    ASSERT_EQ(LumoraBinding::table.get_raw_bits(&bits), 4096);
+    ASSERT_EQ(LumoraBinding::Table().get_raw_bits(&bits), 4096);
     MallocPtr<void> picture(bits);
     EXPECT_EQ(bitmap->BytesPerRow(), 64);
     EXPECT_EQ(std::memcmp(bitmap->Bits(), picture.get(), 4096), 0);

@@ -52,7 +52,7 @@ protected:
 TEST_F(LibraryDictionaryTest, AsksTheLibraryWithoutBinding)
 {
     LibraryDictionary dictionary(kEnglish, false, LibraryLookups());
-    EXPECT_EQ(LumoraBinding::table.get_entry, nullptr) << "the library copy binds nothing";
+    EXPECT_EQ(LumoraBinding::Table().get_entry, nullptr) << "the library copy binds nothing";
     EXPECT_EQ(dictionary.AppLanguage(), kEnglish);
     EXPECT_STREQ(dictionary.Entry(int32(0x80050002), kGerman), "Speichern");
     EXPECT_STREQ(dictionary.Entry(int32(0x80050002)), "Save");

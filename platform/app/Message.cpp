@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <unordered_set>
 
 // Sections: value checks, adding, finding, replacing, inspecting, flattening.
 //
@@ -676,6 +678,8 @@ status_t BMessage::UnflattenFrom(const char*& cursor, const char* end, int depth
 
     std::vector<Field> fields;
     fields.reserve(fieldCount);
+    // Views into the input, which outlives the loop: repeats are found in linear time.
+    std::unordered_set<std::string_view> names;
     for (uint32 i = 0; i < fieldCount; ++i) {
         Field field;
         uint32 nameLength = 0;
@@ -693,10 +697,8 @@ status_t BMessage::UnflattenFrom(const char*& cursor, const char* end, int depth
         cursor += nameLength;
         if (field.name.find('\0') != std::string::npos || field.type == B_ANY_TYPE)
             return B_BAD_DATA;
-        for (const Field& earlier : fields) {
-            if (earlier.name == field.name)
-                return B_BAD_DATA;
-        }
+        if (!names.insert(std::string_view(cursor - nameLength, nameLength)).second)
+            return B_BAD_DATA;
         if (!GetUint32(cursor, end, &valueCount) || valueCount == 0 ||
             valueCount > size_t(end - cursor) / 4)
             return B_BAD_DATA;

@@ -259,8 +259,9 @@ void GettextMissing(benchmark::State& state)
         benchmark::DoNotOptimize(dgettext(kDomain, id.c_str()));
 }
 
-// A missing entry among state.range(0) more dictionaries of the language, which every
-// lookup walks to its end.
+// A missing entry among state.range(0) more dictionaries of the language, searched afresh
+// to the end of the folder: a change in the folder before each lookup (not timed) makes
+// the cache drop its answers.
 void LumoraMissingAmongMany(benchmark::State& state)
 {
     std::vector<fs::path> added;
@@ -268,9 +269,15 @@ void LumoraMissingAmongMany(benchmark::State& state)
         added.push_back(tree->Local() / ("many-" + std::to_string(100000 + i)));
         WriteDictionary(added.back(), 1, "0x%08x nicht da");
     }
+    fs::path change = tree->Local() / "change";
+    added.push_back(change);
     char buffer[256];
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(change) << "x";
+        state.ResumeTiming();
         benchmark::DoNotOptimize(get_entry(kMissingId, kGerman, buffer, sizeof buffer));
+    }
     for (const fs::path& path : added)
         fs::remove(path);
 }

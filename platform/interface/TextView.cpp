@@ -1,5 +1,7 @@
 #include "platform/interface/TextView.h"
 
+#include "platform/interface/TextLine.h"
+
 #include "platform/app/Clipboard.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Window.h"
@@ -275,36 +277,54 @@ int32 BTextView::LineOf(int32 offset) const
     return int32(fLines.size()) - 1;
 }
 
-float BTextView::LineLeft(const Line& line) const
+float BTextView::LineLeft(const TextLine& laidOut) const
 {
-    if (fAlignment == B_ALIGN_LEFT)
+    // A right-to-left paragraph mirrors the alignment: it starts at the right.
+    alignment alignment = fAlignment;
+    if (laidOut.IsRightToLeft() && alignment != B_ALIGN_CENTER)
+        alignment = alignment == B_ALIGN_LEFT ? B_ALIGN_RIGHT : B_ALIGN_LEFT;
+    if (alignment == B_ALIGN_LEFT)
         return fTextRect.left;
-    float width = StringWidth(Text() + line.start, line.end - line.start);
-    float room = fTextRect.Width() + 1 - width;
-    if (fAlignment == B_ALIGN_RIGHT)
+    float room = fTextRect.Width() + 1 - laidOut.Width();
+    if (alignment == B_ALIGN_RIGHT)
         return fTextRect.left + room;
     return std::floor(fTextRect.left + room / 2);
 }
 
+TextLine BTextView::LaidOut(const Line& line) const
+{
+    BFont font;
+    GetFont(&font);
+    return TextLine(font, Text() + line.start, line.end - line.start);
+}
+
 float BTextView::OffsetX(const Line& line, int32 offset) const
 {
+    const TextLine laidOut = LaidOut(line);
     offset = std::clamp(offset, line.start, line.end);
-    return LineLeft(line) + StringWidth(Text() + line.start, offset - line.start);
+    return LineLeft(laidOut) + laidOut.CaretX(offset - line.start);
 }
 
 int32 BTextView::OffsetInLine(const Line& line, float x) const
 {
-    int32 offset = line.start;
-    float left = OffsetX(line, offset);
-    while (offset < line.end) {
-        int32 next = fModel.NextCharacter(offset);
-        float right = OffsetX(line, next);
-        if (x < (left + right) / 2)
-            return offset;
-        offset = next;
-        left = right;
-    }
-    return line.end;
+    const TextLine laidOut = LaidOut(line);
+    return line.start + laidOut.OffsetAt(x - LineLeft(laidOut));
+}
+
+int32 BTextView::VisualStep(int32 offset, int direction) const
+{
+    Layout();
+    int32 index = LineOf(offset);
+    const Line& line = fLines[size_t(index)];
+    const TextLine laidOut = LaidOut(line);
+    int32 step = laidOut.MoveVisually(offset - line.start, direction);
+    if (step >= 0)
+        return line.start + step;
+    // Off one end of the line: on to the next line or back to the one before.
+    bool forward = (step == TextLine::kOffTheRight) != laidOut.IsRightToLeft();
+    if (forward)
+        return size_t(index) + 1 < fLines.size() ? fLines[size_t(index) + 1].start : offset;
+    return index > 0 ? fLines[size_t(index) - 1].end : offset;
 }
 
 int32 BTextView::OffsetAt(BPoint point) const
@@ -343,20 +363,28 @@ void BTextView::Draw(BRect)
     for (size_t i = 0; i < fLines.size(); i++) {
         const Line& line = fLines[i];
         float top = fTextRect.top + float(i) * lineHeight;
+        const TextLine laidOut = LaidOut(line);
+        const float lineLeft = LineLeft(laidOut);
         if (showSelection && selectionStart <= line.end && selectionEnd > line.start) {
-            float left = OffsetX(line, selectionStart);
-            float right = OffsetX(line, selectionEnd);
+            // Mixed text: each run of the selection shows where that run stands.
+            SetHighColor(SelectionColor(IsFocus()));
+            auto ranges = laidOut.Ranges(std::max(selectionStart, line.start) - line.start,
+                                         std::min(selectionEnd, line.end) - line.start);
             // A selected newline shows as a little room after the line.
-            if (selectionEnd > line.end && i + 1 < fLines.size())
-                right += 4;
-            if (right > left) {
-                SetHighColor(SelectionColor(IsFocus()));
-                FillRect(BRect(left, top, right - 1, top + lineHeight - 1));
+            if (selectionEnd > line.end && i + 1 < fLines.size()) {
+                float end = laidOut.IsRightToLeft() ? 0 : laidOut.Width();
+                ranges.emplace_back(laidOut.IsRightToLeft() ? end - 4 : end,
+                                    laidOut.IsRightToLeft() ? end : end + 4);
+            }
+            for (const auto& [left, right] : ranges) {
+                if (right > left)
+                    FillRect(
+                        BRect(lineLeft + left, top, lineLeft + right - 1, top + lineHeight - 1));
             }
         }
         SetHighColor(fTextColor);
         DrawString(Text() + line.start, line.end - line.start,
-                   BPoint(LineLeft(line), top + std::ceil(height.ascent)));
+                   BPoint(lineLeft, top + std::ceil(height.ascent)));
     }
     if (ShowsCaret()) {
         BPoint caret = PointAt(fModel.Caret());
@@ -502,13 +530,20 @@ void BTextView::HandleKey(const char* bytes, int32 numBytes)
     if (single) {
         switch (key) {
         case B_LEFT_ARROW:
-            fModel.MoveLeft(extend);
+        case B_RIGHT_ARROW: {
+            // The arrows move on the screen, also through right-to-left runs; a selection
+            // collapses to its edge on that side.
+            int direction = key == B_LEFT_ARROW ? -1 : 1;
+            if (extend == TextEditModel::Extend::No && fModel.HasSelection()) {
+                int32 start = fModel.SelectionStart(), end = fModel.SelectionEnd();
+                bool startIsLeft = PointAt(start).x <= PointAt(end).x;
+                fModel.MoveCaretTo((direction < 0) == startIsLeft ? start : end);
+            } else {
+                fModel.MoveCaretTo(VisualStep(fModel.Caret(), direction), extend);
+            }
             Invalidate();
             return;
-        case B_RIGHT_ARROW:
-            fModel.MoveRight(extend);
-            Invalidate();
-            return;
+        }
         case B_UP_ARROW:
         case B_DOWN_ARROW:
             fGoalX = goalX;

@@ -14,6 +14,8 @@ class BClipboard;
 //
 // The text rectangle is where the text lies, in the view's coordinates. Input methods are
 // not supported.
+class TextLine;
+
 class BTextView : public BView
 {
 public:
@@ -89,9 +91,14 @@ private:
     void Changed();
     void Layout() const;
     int32 LineOf(int32 offset) const;
-    float LineLeft(const Line& line) const;
+    TextLine LaidOut(const Line& line) const;
+    // Where the line starts on the screen, by the alignment and the line's direction.
+    float LineLeft(const TextLine& laidOut) const;
     float OffsetX(const Line& line, int32 offset) const;
     int32 OffsetInLine(const Line& line, float x) const;
+    // The offset one cursor position left (-1) or right (1) on the screen, on to the
+    // next or the previous line past an end.
+    int32 VisualStep(int32 offset, int direction) const;
     void MoveVertically(int32 lines, TextEditModel::Extend extend);
     void HandleKey(const char* bytes, int32 numBytes);
     // Scrolls the view so that the caret shows, for fields narrower than their text.

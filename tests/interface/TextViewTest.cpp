@@ -281,3 +281,56 @@ TEST_F(TextViewTest, ADoubleClickSelectsAWordAndANarrowFieldScrollsToItsCaret)
     EXPECT_EQ(fLine->Bounds().left, 0);
     fWindow->Unlock();
 }
+
+TEST_F(TextViewTest, ArrowsMoveOnTheScreenThroughRightToLeftTextAndClicksFindTheNearestPlace)
+{
+    // "سلام" is four Arabic letters of two bytes; "abc سلام" mixes the directions.
+    const std::string arabic = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";
+    const std::string hebrewDigits = "\xD7\xA9\xD7\x9C 12"; // two Hebrew letters, digits
+    struct Case
+    {
+        std::string text;
+        int32 caret;
+        uint8 key;
+        int32 wantCaret;
+    };
+    const std::vector<Case> cases = {
+        // Right to left: Left goes on in reading order, Right goes back.
+        {arabic, 0, B_LEFT_ARROW, 2},
+        {arabic, 2, B_LEFT_ARROW, 4},
+        {arabic, 4, B_RIGHT_ARROW, 2},
+        {arabic, 0, B_RIGHT_ARROW, 0},
+        {arabic, 8, B_LEFT_ARROW, 8},
+        // Hebrew with digits: every step lands on a cursor position, and Left and Right
+        // undo each other.
+        {hebrewDigits, 0, B_LEFT_ARROW, 2},
+        {hebrewDigits, 2, B_RIGHT_ARROW, 0},
+        // A left-to-right line with an Arabic word: Right walks into it from its left end,
+        // which is the word's logical end.
+        {"abc " + arabic, 3, B_RIGHT_ARROW, 4},
+        {"abc " + arabic, 1, B_LEFT_ARROW, 0},
+    };
+    for (size_t i = 0; i < cases.size(); i++) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(fWindow->Lock());
+        fLine->SetText(c.text.c_str());
+        fLine->MakeFocus(true);
+        fLine->Select(c.caret, c.caret);
+        fWindow->Unlock();
+        fHarness.PressKey(c.key);
+        fHarness.WaitUntilIdle();
+        EXPECT_EQ(Selection(fLine), std::make_pair(c.wantCaret, c.wantCaret)) << "case " << i;
+    }
+
+    // A right-to-left line starts at the right; a click at its right end is its start.
+    ASSERT_TRUE(fWindow->Lock());
+    fLine->SetText(arabic.c_str());
+    const float width = fLine->StringWidth(arabic.c_str());
+    fWindow->Unlock();
+    fHarness.Click(fLine, BPoint(196, 10));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(Selection(fLine), std::make_pair(0, 0));
+    fHarness.Click(fLine, BPoint(197 - width - 5, 10));
+    fHarness.WaitUntilIdle();
+    EXPECT_EQ(Selection(fLine), std::make_pair(8, 8));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/kernel/Types.h"
+
+#include <pango/pangocairo.h>
+
+#include <utility>
+#include <vector>
+
+class BFont;
+
+// One line of a text view laid out by pango, in any mix of directions, for the questions
+// about places in it: where the caret of an offset stands, which offset a point is nearest,
+// where the caret goes one step left or right on the screen, and which stretches a range
+// of the text covers. Offsets count bytes from the line's start; x counts pixels from
+// the line's left end.
+class TextLine
+{
+public:
+    TextLine(const BFont& font, const char* text, int32 length);
+    ~TextLine();
+    TextLine(const TextLine&) = delete;
+    TextLine& operator=(const TextLine&) = delete;
+
+    // Where no step is left in the line: before its visual start or after its end.
+    static constexpr int32 kOffTheLeft = -1;
+    static constexpr int32 kOffTheRight = -2;
+
+    float Width() const;
+    // Whether the text reads from right to left (its first strong character does).
+    bool IsRightToLeft() const { return fRightToLeft; }
+    float CaretX(int32 offset) const;
+    int32 OffsetAt(float x) const;
+    // The offset one cursor position left (direction -1) or right (1) on the screen.
+    int32 MoveVisually(int32 offset, int direction) const;
+    // The stretches [left, right) that the text from start to end covers, left to right.
+    std::vector<std::pair<float, float>> Ranges(int32 start, int32 end) const;
+
+private:
+    PangoLayout* fLayout;
+    int32 fLength;
+    bool fRightToLeft;
+};

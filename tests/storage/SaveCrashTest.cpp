@@ -11,6 +11,7 @@
 #include "platform/storage/Resources.h"
 #include "platform/storage/StorageDefs.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TracedProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/ptrace.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,114 +172,6 @@ private:
     int fResult = -1;
 };
 
-// A forked writer under ptrace: it stops at the entry of every system call of its save,
-// so a kill lands exactly before any one of them, whatever the machine's speed.
-class TracedWriter
-{
-public:
-    TracedWriter(const std::string& path, const Version& version)
-    {
-        fPid = fork();
-        if (fPid == 0) {
-            if (Trace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-                _exit(3);
-            raise(SIGSTOP);
-            // Leaves at once: nothing of the test program's own must run in the child.
-            _exit(Save(path, version) == B_OK ? 0 : 1);
-        }
-        int status = 0;
-        fStarted = fPid > 0 && Reap(&status) && WIFSTOPPED(status) &&
-                   Trace(PTRACE_SETOPTIONS, fPid, nullptr,
-                         reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)) == 0;
-    }
-    ~TracedWriter()
-    {
-        if (fPid > 0 && !fEnded)
-            Kill();
-    }
-    TracedWriter(const TracedWriter&) = delete;
-    TracedWriter& operator=(const TracedWriter&) = delete;
-
-    bool Started() const { return fStarted; }
-
-    // Lets the writer run to the entry of its next system call; false once it has ended.
-    bool RunToNextCall()
-    {
-        long signal = 0;
-        for (;;) {
-            if (Trace(PTRACE_SYSCALL, fPid, nullptr, reinterpret_cast<void*>(signal)) != 0)
-                return false;
-            int status = 0;
-            if (!Reap(&status))
-                return false;
-            if (!WIFSTOPPED(status)) {
-                Ended(status);
-                return false;
-            }
-            signal = 0;
-            if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-                // A signal meant for the writer: delivered as it would be untraced.
-                signal = WSTOPSIG(status);
-                continue;
-            }
-            ptrace_syscall_info info{};
-            if (Trace(PTRACE_GET_SYSCALL_INFO, fPid, reinterpret_cast<void*>(sizeof info),
-                      &info) > 0 &&
-                info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-                fCall = long(info.entry.nr);
-                return true;
-            }
-        }
-    }
-    // The number of the system call the writer stands before.
-    long CallNumber() const { return fCall; }
-    bool AtRename() const
-    {
-        return fCall == SYS_rename || fCall == SYS_renameat || fCall == SYS_renameat2;
-    }
-
-    void Kill()
-    {
-        kill(fPid, SIGKILL);
-        int status = 0;
-        // A traced child reports the stops it had pending before it reports its end.
-        while (Reap(&status) && WIFSTOPPED(status))
-            ;
-        if (!WIFSTOPPED(status))
-            Ended(status);
-        fEnded = true;
-    }
-    bool ExitedNormally() const { return fExitedNormally; }
-    bool Killed() const { return fKilled; }
-
-private:
-    static long Trace(long request, pid_t pid, void* address, void* data)
-    {
-        return syscall(SYS_ptrace, request, pid, address, data);
-    }
-    bool Reap(int* status) const
-    {
-        pid_t waited;
-        do {
-            waited = waitpid(fPid, status, 0);
-        } while (waited < 0 && errno == EINTR);
-        return waited == fPid;
-    }
-    void Ended(int status)
-    {
-        fEnded = true;
-        fExitedNormally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        fKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-    pid_t fPid = -1;
-    long fCall = -1;
-    bool fStarted = false;
-    bool fEnded = false;
-    bool fExitedNormally = false;
-    bool fKilled = false;
-};
-
 // Whether the folder's file system makes unnamed files, which a save then uses.
 bool UnnamedFilesWork(const std::string& folder)
 {
@@ -324,7 +216,7 @@ TEST(SaveCrashTest, KilledWriterLeavesTheOldFileOrTheNew)
     // The system calls of an undisturbed save: a kill lands before each of them in turn.
     int calls = 0;
     {
-        TracedWriter writer(path, versions[1]);
+        TracedProcess writer([&] { return Save(path, versions[1]) == B_OK; });
         ASSERT_TRUE(writer.Started());
         while (writer.RunToNextCall())
             calls++;
@@ -344,7 +236,7 @@ TEST(SaveCrashTest, KilledWriterLeavesTheOldFileOrTheNew)
         SCOPED_TRACE("killed before system call " + std::to_string(point));
         const int oldVersion = current;
         const int newVersion = 1 - current;
-        TracedWriter writer(path, versions[newVersion]);
+        TracedProcess writer([&] { return Save(path, versions[newVersion]) == B_OK; });
         ASSERT_TRUE(writer.Started());
         bool stopped = true;
         for (int call = 0; call <= point && stopped; call++)

@@ -4,6 +4,7 @@
 #include "editor/window/LumoraEditor.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
+#include "platform/app/Messenger.h"
 #include "platform/display/DisplayServer.h"
 #include "platform/interface/Alert.h"
 #include "platform/interface/Button.h"
@@ -47,9 +48,20 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             std::vector<BAlert*> alerts = Shown<BAlert>();
             if (!alerts.empty()) {
-                // Clicks go by screen position: the alert must be on the display first.
-                while (!alerts.front()->IsIdle() && std::chrono::steady_clock::now() < deadline)
+                // Clicks go by screen position: the alert must be on the display, in front.
+                BAlert* alert = alerts.front();
+                auto ready = [alert] {
+                    bool active = false;
+                    if (alert->Lock()) {
+                        active = alert->IsActive();
+                        alert->Unlock();
+                    }
+                    return active && alert->IsIdle();
+                };
+                while (!ready() && std::chrono::steady_clock::now() < deadline) {
+                    DisplayServer::Default().Sync();
                     std::this_thread::yield();
+                }
                 DisplayServer::Default().Sync();
                 if (text != nullptr && alerts.front()->Lock()) {
                     *text = alerts.front()->TextView()->Text();
@@ -73,21 +85,25 @@ protected:
     {
         BAlert* alert = WaitForAlert(text);
         ASSERT_NE(alert, nullptr);
-        fHarness.Click(alert->ButtonAt(button), BPoint(5, 5));
+        BButton* pressed = alert->ButtonAt(button);
+        ASSERT_TRUE(alert->Lock());
+        const BPoint centre(pressed->Bounds().Width() / 2, pressed->Bounds().Height() / 2);
+        alert->Unlock();
+        // A new alert may take the address of the one answered: the messenger tells them
+        // apart.
+        const BMessenger answered(nullptr, alert);
+        auto gone = [&answered] { return !answered.IsValid(); };
+        fHarness.Click(pressed, centre);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            bool open = false;
-            for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++)
-                open = open || window == alert;
-            if (!open) {
-                if (next == Next::kSettles) {
-                    fHarness.WaitUntilIdle();
-                } else if (next == Next::kEnds) {
-                    EXPECT_TRUE(WaitUntilEnded());
-                }
-                return;
-            }
+        while (!gone() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
+        if (gone()) {
+            if (next == Next::kSettles) {
+                fHarness.WaitUntilIdle();
+            } else if (next == Next::kEnds) {
+                EXPECT_TRUE(WaitUntilEnded());
+            }
+            return;
         }
         ADD_FAILURE() << "the alert did not go";
     }
@@ -307,22 +323,28 @@ TEST_F(LumoraAppSaveTest, AFailedSaveShowsTheFileAndReasonAndStopsTheCloseAndThe
     EXPECT_STREQ(Document(0)->GetFilename(), "") << "the failed target is not kept";
     fEditor->Unlock();
 
-    // A quit that fails to save stays, and its flags are clear.
+}
+
+TEST_F(LumoraAppSaveTest, AQuitWhoseSaveFailsStaysWithItsFlagsClear)
+{
     Write("b", {1});
-    Open({"b"});
-    Edit(1, "new b");
-    std::vector<unsigned char> before = fTree.ReadFile("b");
+    Start({"b"});
+    Edit(0, "new b");
+    // The file became a program meanwhile: it cannot take the dictionary.
     fTree.Remove("b");
     fTree.WriteFile("b", std::vector<unsigned char>{0x7F, 'E', 'L', 'F', 2, 1, 1, 0});
-    before = fTree.ReadFile("b");
+    const std::vector<unsigned char> before = fTree.ReadFile("b");
     fApplication->PostMessage(B_QUIT_REQUESTED);
-    Answer(0, nullptr, Next::kAlert); // the untitled one: Don't Save
-    Answer(2, nullptr, Next::kAlert); // b: Save, which fails
+    Answer(2, nullptr, Next::kAlert);
+    std::string text;
     Answer(0, &text);
     EXPECT_NE(text.find(fTree.Path("b")), std::string::npos) << text;
     EXPECT_FALSE(Ended());
     EXPECT_FALSE(fApplication->IsQuitting());
     EXPECT_EQ(fTree.ReadFile("b"), before);
+    // The next quit asks again, from the first document.
+    fApplication->PostMessage(B_QUIT_REQUESTED);
+    Answer(0, nullptr, Next::kEnds);
 }
 
 TEST_F(LumoraAppSaveTest, SaveAsRefusesTheFileOfAnotherOpenDocument)

@@ -1,5 +1,7 @@
 #include "platform/interface/StringView.h"
 
+#include "platform/interface/TextLine.h"
+
 #include <cmath>
 
 BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
@@ -44,11 +46,9 @@ void BStringView::Draw(BRect)
     GetFontHeight(&height);
     float baseline = std::floor(
         bounds.top + (bounds.Height() + 1 - (height.ascent + height.descent)) / 2 + height.ascent);
-    float width = StringWidth(fText.c_str());
-    float x = bounds.left;
-    if (fAlignment == B_ALIGN_RIGHT)
-        x = bounds.right - width;
-    else if (fAlignment == B_ALIGN_CENTER)
-        x = bounds.left + (bounds.Width() + 1 - width) / 2;
-    DrawString(fText.c_str(), BPoint(x, baseline));
+    BFont font;
+    GetFont(&font);
+    const TextLine laidOut(font, fText.c_str(), int32(fText.size()));
+    DrawString(fText.c_str(),
+               BPoint(laidOut.StartIn(bounds.left, bounds.Width() + 1, fAlignment), baseline));
 }

@@ -3,6 +3,7 @@
 #include "platform/interface/TextEngine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,6 +34,18 @@ float TextLine::Width() const
     PangoRectangle logical;
     pango_layout_line_get_extents(pango_layout_get_line_readonly(fLayout, 0), nullptr, &logical);
     return FromPango(logical.width);
+}
+
+float TextLine::StartIn(float left, float width, alignment flag) const
+{
+    if (fRightToLeft && flag != B_ALIGN_CENTER)
+        flag = flag == B_ALIGN_LEFT ? B_ALIGN_RIGHT : B_ALIGN_LEFT;
+    if (flag == B_ALIGN_LEFT)
+        return left;
+    float room = width - Width();
+    if (flag == B_ALIGN_RIGHT)
+        return left + room;
+    return std::floor(left + room / 2);
 }
 
 float TextLine::CaretX(int32 offset) const

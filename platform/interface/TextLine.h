@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/interface/InterfaceDefs.h"
 #include "platform/kernel/Types.h"
 
 #include <pango/pangocairo.h>
@@ -29,6 +30,9 @@ public:
     float Width() const;
     // Whether the text reads from right to left (its first strong character does).
     bool IsRightToLeft() const { return fRightToLeft; }
+    // Where the line starts in a box from `left` that is `width` pixels wide: the
+    // alignment is mirrored for a right-to-left line, which a reader expects at the right.
+    float StartIn(float left, float width, alignment flag) const;
     float CaretX(int32 offset) const;
     int32 OffsetAt(float x) const;
     // The offset one cursor position left (direction -1) or right (1) on the screen.

@@ -279,16 +279,7 @@ int32 BTextView::LineOf(int32 offset) const
 
 float BTextView::LineLeft(const TextLine& laidOut) const
 {
-    // A right-to-left paragraph mirrors the alignment: it starts at the right.
-    alignment alignment = fAlignment;
-    if (laidOut.IsRightToLeft() && alignment != B_ALIGN_CENTER)
-        alignment = alignment == B_ALIGN_LEFT ? B_ALIGN_RIGHT : B_ALIGN_LEFT;
-    if (alignment == B_ALIGN_LEFT)
-        return fTextRect.left;
-    float room = fTextRect.Width() + 1 - laidOut.Width();
-    if (alignment == B_ALIGN_RIGHT)
-        return fTextRect.left + room;
-    return std::floor(fTextRect.left + room / 2);
+    return laidOut.StartIn(fTextRect.left, fTextRect.Width() + 1, fAlignment);
 }
 
 TextLine BTextView::LaidOut(const Line& line) const

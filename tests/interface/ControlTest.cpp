@@ -240,3 +240,38 @@ TEST_F(ControlTest, AStringViewDrawsItsTextInTheHighColourOnItsParentsColour)
     EXPECT_GT(red, 20) << "the text shows in red";
     EXPECT_EQ(fHarness.ColorAt(fLabel, BPoint(189, 1)), make_color(224, 224, 224));
 }
+
+TEST_F(ControlTest, ARightToLeftLabelMirrorsItsAlignment)
+{
+    // Aligned left, a Hebrew label stands at the right of its box and a Latin one at the
+    // left; aligned right, the other way round.
+    auto inkRange = [&] {
+        fHarness.WaitUntilIdle();
+        int32 left = 1000, right = -1;
+        for (int32 y = 0; y < 18; y++)
+            for (int32 x = 0; x < 191; x++)
+                if (fHarness.ColorAt(fLabel, BPoint(x, y)).red < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::make_pair(left, right);
+    };
+    const char* hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+    ASSERT_TRUE(fWindow->Lock());
+    fLabel->SetText(hebrew);
+    fWindow->Unlock();
+    auto [left, right] = inkRange();
+    EXPECT_GT(left, 120);
+    EXPECT_GE(right, 185);
+    ASSERT_TRUE(fWindow->Lock());
+    fLabel->SetAlignment(B_ALIGN_RIGHT);
+    fWindow->Unlock();
+    std::tie(left, right) = inkRange();
+    EXPECT_LE(left, 2);
+    EXPECT_LT(right, 60);
+    ASSERT_TRUE(fWindow->Lock());
+    fLabel->SetText("Lumora");
+    fWindow->Unlock();
+    std::tie(left, right) = inkRange();
+    EXPECT_GT(left, 120);
+}

@@ -34,9 +34,10 @@ start_xvfb() {
 
 # find_window TITLE [SECONDS]: the first visible window of that title. xdotool gives up
 # on a window that goes away while it searches (SDL makes and drops helper windows at
-# start), so the search is tried again until it finds one.
+# start), so the search is tried again until it finds one. A program built with a sanitizer
+# on a loaded machine may take most of a minute to show its first window.
 find_window() {
-    for _ in $(seq $((${2:-20} * 10))); do
+    for _ in $(seq $((${2:-60} * 10))); do
         found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.1

@@ -13,6 +13,9 @@ packages=(
     # Hebrew, the Indic scripts, Thai, Georgian, Armenian, Ethiopic), Chinese, Japanese
     # and Korean, and colour emoji; fontconfig falls back across them.
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
+    # The package, its icons and the checks of its desktop files.
+    librsvg2-bin lintian dpkg-dev fakeroot file shared-mime-info desktop-file-utils
+    libglib2.0-bin
 )
 
 missing=()

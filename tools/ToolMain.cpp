@@ -1,11 +1,16 @@
 #include "tools/ToolMain.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
 int RunTool(const char* name, int (*body)(int argc, char** argv), int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s %s\n", name, LUMORA_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     try {
         return body(argc, argv);
     } catch (const std::bad_alloc&) {

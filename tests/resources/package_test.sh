@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build tree, checks its files and their modes, its
+# dependencies and lintian's verdict, unpacks it into a scratch root and checks there that
+# the file type and the menu entries are sound, that the tools answer and that the editor
+# starts headless and takes a second launch's file.
+# Usage (under dbus-run-session): package_test.sh BUILD_TREE OUTPUT_FOLDER
+set -euo pipefail
+build=$1
+out=$2/package
+rm -rf "$out"
+mkdir -p "$out/home"
+
+cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" > "$out/cpack.log" ||
+    { cat "$out/cpack.log"; exit 1; }
+deb=$(ls "$out"/lumora_*_amd64.deb)
+[ "$(basename "$deb")" = "lumora_$(dpkg-deb -f "$deb" Version)_amd64.deb" ] ||
+    { echo "unexpected package name $deb"; exit 1; }
+
+dpkg-deb --contents "$deb" | awk '{ print $1, $6 }' > "$out/contents"
+expect() { # expect MODE PATH: the package holds PATH with these permissions
+    grep -qxF -e "$1 ./$2" "$out/contents" || { echo "no $1 $2 in the package"; cat "$out/contents"; exit 1; }
+}
+expect -rwxr-xr-x usr/lib/lumora.so
+expect -rw-r--r-- usr/lib/lumora/lumora-settings.so
+expect -rwxr-xr-x usr/lib/lumora-editor/lumora-editor
+expect -rw-r--r-- usr/lib/lumora-editor/Lumora/Deutsch
+expect lrwxrwxrwx usr/bin/lumora-editor
+for tool in lumora-rc lumora-dump lumora-settype lumora-check lumora-po; do
+    expect -rwxr-xr-x "usr/bin/$tool"
+    expect -rw-r--r-- "usr/share/man/man1/$tool.1.gz"
+done
+for dictionary in 00-English 10-Deutsch 10-Francais; do
+    expect -rw-r--r-- "etc/xdg/Lumora/$dictionary"
+done
+for page in lumora-editor lumora-settings; do
+    expect -rw-r--r-- "usr/share/man/man1/$page.1.gz"
+    expect -rw-r--r-- "usr/share/applications/$page.desktop"
+done
+expect -rw-r--r-- usr/share/mime/packages/lumora.xml
+expect -rw-r--r-- usr/include/lumora.h
+for icon in apps/lumora-editor apps/lumora-settings mimetypes/application-x-vnd.Corvane-LumoraDict; do
+    expect -rw-r--r-- "usr/share/icons/hicolor/scalable/$icon.svg"
+    for size in 16 22 24 32 48 64 128 256; do
+        expect -rw-r--r-- "usr/share/icons/hicolor/${size}x$size/$icon.png"
+    done
+done
+
+# Dependencies come from the binaries; the dictionaries under /etc are conffiles.
+dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>=' || { echo "no libc6 in Depends"; exit 1; }
+dpkg-deb -f "$deb" Depends | grep -q 'libsdl2' || { echo "no SDL in Depends"; exit 1; }
+dpkg-deb -e "$deb" "$out/control"
+grep -qxF /etc/xdg/Lumora/10-Deutsch "$out/control/conffiles" || { echo "dictionaries are no conffiles"; exit 1; }
+grep -qx 'activate-noawait ldconfig' "$out/control/triggers" || { echo "no ldconfig trigger"; exit 1; }
+
+lintian --fail-on error "$deb" > "$out/lintian.log" 2>&1 || { cat "$out/lintian.log"; exit 1; }
+
+root=$out/root
+dpkg -x "$deb" "$root"
+# The mark the package cannot carry, as its post-installation script sets it.
+"$root/usr/bin/lumora-settype" "$root"/etc/xdg/Lumora/* "$root"/usr/lib/lumora-editor/Lumora/*
+
+# The editor's entry opens dictionaries; the settings tool's names the installed library.
+desktop-file-validate "$root"/usr/share/applications/*.desktop
+grep -qx 'MimeType=application/x-vnd.Corvane-LumoraDict;' "$root/usr/share/applications/lumora-editor.desktop" ||
+    { echo "the editor's entry names no dictionary type"; exit 1; }
+for entry in lumora-editor lumora-settings; do
+    program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$root/usr/share/applications/$entry.desktop")
+    case $program in /usr/*) ;; *) echo "$entry names $program, not an installed path"; exit 1 ;; esac
+    [ -x "$root$program" ] || { echo "$entry names $program, which is not in the package"; exit 1; }
+done
+
+# The file type: a compiled dictionary matches by its first eight bytes, whatever its name;
+# a file with only seven of them does not.
+update-mime-database "$root/usr/share/mime"
+head -c 7 "$root/etc/xdg/Lumora/10-Deutsch" > "$out/short"
+cp "$root/etc/xdg/Lumora/10-Deutsch" "$out/some-name"
+content_type() {
+    XDG_DATA_DIRS=$root/usr/share XDG_DATA_HOME=$out/home/.local/share \
+        gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'
+}
+[ "$(content_type "$out/some-name")" = application/x-vnd.Corvane-LumoraDict ] ||
+    { echo "a dictionary is of type $(content_type "$out/some-name")"; exit 1; }
+[ "$(content_type "$out/short")" != application/x-vnd.Corvane-LumoraDict ] ||
+    { echo "seven bytes make a dictionary"; exit 1; }
+[ "$(content_type "$root/usr/share/mime/packages/lumora.xml")" != application/x-vnd.Corvane-LumoraDict ] ||
+    { echo "any file is a dictionary"; exit 1; }
+
+# The tools run from the tree and answer --version.
+for tool in lumora-rc lumora-dump lumora-settype lumora-check lumora-po; do
+    [ "$("$root/usr/bin/$tool" --version)" = "$tool $(dpkg-deb -f "$deb" Version)" ] ||
+        { echo "$tool --version is wrong"; exit 1; }
+    "$root/usr/bin/$tool" --help > /dev/null
+done
+
+# The editor starts headless: it takes the program's name on the bus, and a second launch
+# hands it a file and ends.
+editor_environment=(env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS HOME="$out/home"
+                    LUMORA_SYSROOT="$root" LUMORA_DISPLAY=headless)
+"${editor_environment[@]}" "$root/usr/bin/lumora-editor" "$root/etc/xdg/Lumora/10-Deutsch" \
+    > "$out/editor.log" 2>&1 &
+editor=$!
+trap 'kill $editor 2>/dev/null || true' EXIT
+owner=""
+for _ in $(seq 200); do
+    owner=$(busctl --user status io.lumora.app.x_vnd.corvane_lumora 2>/dev/null | sed -n 's/^PID=//p' || true)
+    [ -n "$owner" ] && break
+    kill -0 $editor 2>/dev/null || { echo "the editor ended"; cat "$out/editor.log"; exit 1; }
+    sleep 0.05
+done
+[ "$owner" = "$editor" ] || { echo "the editor did not start"; cat "$out/editor.log"; exit 1; }
+"${editor_environment[@]}" "$root/usr/bin/lumora-editor" "$root/etc/xdg/Lumora/10-Francais" \
+    >> "$out/editor.log" 2>&1 ||
+    { echo "the second launch failed"; cat "$out/editor.log"; exit 1; }
+kill -0 $editor || { echo "the editor ended after the second launch"; exit 1; }
+echo "package: $deb"

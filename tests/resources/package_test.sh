@@ -38,6 +38,7 @@ for page in lumora-editor lumora-settings; do
 done
 expect -rw-r--r-- usr/share/mime/packages/lumora.xml
 expect -rw-r--r-- usr/include/lumora.h
+expect -rw-r--r-- usr/share/pkgconfig/lumora.pc
 for icon in apps/lumora-editor apps/lumora-settings mimetypes/application-x-vnd.Corvane-LumoraDict; do
     expect -rw-r--r-- "usr/share/icons/hicolor/scalable/$icon.svg"
     for size in 16 22 24 32 48 64 128 256; do
@@ -84,6 +85,26 @@ content_type() {
     { echo "seven bytes make a dictionary"; exit 1; }
 [ "$(content_type "$root/usr/share/mime/packages/lumora.xml")" != application/x-vnd.Corvane-LumoraDict ] ||
     { echo "any file is a dictionary"; exit 1; }
+
+# A C program finds the header and its libraries with pkg-config.
+cat > "$out/uses-header.c" <<'PROGRAM'
+#define _POSIX_C_SOURCE 200809L
+#include <lumora.h>
+#include <dlfcn.h>
+#include <stddef.h>
+int main(void)
+{
+    /* The header declares the lookup; the program binds it at run time. */
+    void* library = dlopen("lumora.so", RTLD_NOW);
+    return library == NULL || dlsym(library, "get_entry") == NULL || sizeof(&get_entry) == 0;
+}
+PROGRAM
+flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root/usr/share/pkgconfig pkg-config --cflags --libs lumora)
+flags=${flags% }
+[ "$flags" = "-I$root/usr/include -ldl" ] || { echo "pkg-config says $flags"; exit 1; }
+# shellcheck disable=SC2086
+cc -std=c11 -Wall -Werror -o "$out/uses-header" "$out/uses-header.c" $flags
+LD_LIBRARY_PATH=$root/usr/lib "$out/uses-header"
 
 # The tools run from the tree and answer --version.
 for tool in lumora-rc lumora-dump lumora-settype lumora-check lumora-po; do

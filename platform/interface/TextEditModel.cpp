@@ -30,6 +30,7 @@ void TextEditModel::FindStops()
 {
     fStops.clear();
     fStops.push_back(0);
+    fBreaks.clear();
     const gchar* end = fText.c_str();
     g_utf8_validate(fText.c_str(), Length(), &end);
     const int32 valid = int32(end - fText.c_str());
@@ -48,6 +49,8 @@ void TextEditModel::FindStops()
             at = g_utf8_next_char(at);
             if (attributes[size_t(i)].is_cursor_position)
                 fStops.push_back(int32(at - fText.c_str()));
+            if (attributes[size_t(i)].is_line_break)
+                fBreaks.push_back(int32(at - fText.c_str()));
         }
         if (fStops.back() != valid)
             fStops.push_back(valid);
@@ -123,6 +126,11 @@ void TextEditModel::DeleteForward()
     if (!HasSelection())
         fAnchor = NextCharacter(fCaret);
     DeleteSelection();
+}
+
+bool TextEditModel::BreaksBefore(int32 offset) const
+{
+    return std::binary_search(fBreaks.begin(), fBreaks.end(), offset);
 }
 
 int32 TextEditModel::CharacterStart(int32 offset) const

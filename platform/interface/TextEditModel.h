@@ -53,17 +53,22 @@ public:
     int32 PreviousCharacter(int32 offset) const;
     int32 NextCharacter(int32 offset) const;
 
+    // Whether a line may break before the offset, by the Unicode line-break rules:
+    // after a space, and between the characters of scripts written without spaces.
+    bool BreaksBefore(int32 offset) const;
+
     // Drops a character cut off at the end of the text (from a clipboard that held part
     // of one), so the text only ever holds whole characters.
     static void TrimPartialCharacter(std::string* text);
 
 private:
-    // Finds where the characters of the text start.
+    // Finds where the characters of the text start and where its lines may break.
     void FindStops();
 
     std::string fText;
     // Every offset a character starts at, and the text's end; ascending.
     std::vector<int32> fStops{0};
+    std::vector<int32> fBreaks; // ascending
     int32 fCaret = 0;
     int32 fAnchor = 0;
 };

@@ -239,7 +239,8 @@ void BTextView::Layout() const
         while (end < length && text[size_t(end)] != '\n')
             end++;
         if (fWordWrap && width > 0) {
-            // Break the paragraph into lines that fit, after the last space that does.
+            // Break the paragraph into lines that fit, at the last break opportunity that
+            // does (after a space; in Thai or Chinese between words or characters).
             while (StringWidth(text.c_str() + start, end - start) > width) {
                 int32 fit = start;
                 int32 lastBreak = -1;
@@ -247,7 +248,7 @@ void BTextView::Layout() const
                     int32 next = fModel.NextCharacter(fit);
                     if (StringWidth(text.c_str() + start, next - start) > width)
                         break;
-                    if (text[size_t(fit)] == ' ')
+                    if (next < end && fModel.BreaksBefore(next))
                         lastBreak = next;
                     fit = next;
                 }

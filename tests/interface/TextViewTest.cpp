@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pango/pango.h>
+
 namespace {
 
 // A window with a multi-line field (as the find window has) and a one-line field.
@@ -333,4 +335,32 @@ TEST_F(TextViewTest, ArrowsMoveOnTheScreenThroughRightToLeftTextAndClicksFindThe
     fHarness.Click(fLine, BPoint(197 - width - 5, 10));
     fHarness.WaitUntilIdle();
     EXPECT_EQ(Selection(fLine), std::make_pair(8, 8));
+}
+
+TEST_F(TextViewTest, TextWithoutSpacesWrapsAtItsLineBreakOpportunities)
+{
+    // Thai runs its words together: each wrapped line starts where the Unicode line-break
+    // rules allow a break (between words), as pango finds them.
+    const std::string thai = "\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9\xE0\xB8\xB2\xE0\xB9\x84"
+                             "\xE0\xB8\x97\xE0\xB8\xA2\xE0\xB9\x80\xE0\xB8\x9B\xE0\xB9\x87"
+                             "\xE0\xB8\x99\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9\xE0\xB8\xB2";
+    std::string text;
+    for (int i = 0; i < 6; i++)
+        text += thai;
+    std::vector<PangoLogAttr> attributes(size_t(g_utf8_strlen(text.c_str(), -1)) + 1);
+    pango_get_log_attrs(text.c_str(), int(text.size()), -1, pango_language_from_string("th"),
+                        attributes.data(), int(attributes.size()));
+    ASSERT_TRUE(fWindow->Lock());
+    fField->SetText(text.c_str());
+    std::vector<int32> starts;
+    for (int32 offset = 1; offset < fField->TextLength(); offset++) {
+        if (fField->PointAt(offset).y > fField->PointAt(offset - 1).y)
+            starts.push_back(offset);
+    }
+    fWindow->Unlock();
+    ASSERT_GT(starts.size(), 1u) << "the text wraps";
+    for (int32 start : starts) {
+        glong index = g_utf8_pointer_to_offset(text.c_str(), text.c_str() + start);
+        EXPECT_TRUE(attributes[size_t(index)].is_line_break) << "a line starts at " << start;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/app/Clipboard.h"
 #include "platform/app/LooperList.h"
+#include "platform/app/Messenger.h"
 #include "platform/app/SessionBus.h"
 #include "platform/kernel/Errors.h"
 #include "platform/storage/File.h"
@@ -50,6 +51,14 @@ std::vector<BLooper*> WindowLoopers()
         return false;
     });
     return windows;
+}
+
+// A window may quit and be deleted by its own thread at any moment after the list was
+// taken, and no member of a deleted object may be called, not even Lock: it is locked
+// through a messenger, which looks it up by address.
+bool LockIfAlive(BLooper* window)
+{
+    return BMessenger(nullptr, window).LockTarget();
 }
 
 } // namespace
@@ -199,7 +208,7 @@ bool BApplication::QuitRequested()
     // Only asked here; the windows quit when Run ends, with the application unlocked, so
     // that a window thread waiting for the application's lock cannot hold the quit up.
     for (BLooper* window : WindowLoopers()) {
-        if (!window->Lock())
+        if (!LockIfAlive(window))
             continue; // quit meanwhile
         const bool agreed = window->QuitRequested();
         window->Unlock();
@@ -212,7 +221,7 @@ bool BApplication::QuitRequested()
 void BApplication::QuitWindows()
 {
     for (BLooper* window : WindowLoopers()) {
-        if (window->Lock())
+        if (LockIfAlive(window))
             window->Quit();
     }
 }

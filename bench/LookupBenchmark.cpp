@@ -1,6 +1,7 @@
 // Every lookup of lumora.so, found and missing, beside the bare non-blocking read() of an
 // empty inotify queue (what each lookup pays to know that nothing changed) and GNU
-// gettext's dgettext on the same 10,000 texts; a missing entry with thousands of
+// gettext's dgettext on the same 10,000 texts; the heap the cache holds against the bytes
+// it read; a missing entry with thousands of
 // dictionaries of one language in the folder (each a change, so searched afresh); and what
 // loading lumora.so costs, from dlopen to the first answer, beside loading a library that
 // needs nothing. The benchmark builds its own tree beside the
@@ -14,6 +15,7 @@
 #include "platform/storage/Resources.h"
 #include "platform/storage/StorageDefs.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <clocale>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <libintl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <stdexcept>
@@ -282,6 +285,38 @@ void LumoraMissingAmongMany(benchmark::State& state)
         fs::remove(path);
 }
 
+// The most the cache holds while every text of the application dictionary is asked, as the
+// heap sees it (mallinfo2 against the start), beside the bytes of the dictionary those
+// answers were read from. The cache starts over when it would hold more than twice that.
+void CacheMemory(benchmark::State& state)
+{
+    fs::path change = tree->Local() / "change";
+    char buffer[256];
+    size_t held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A change drops every answer; the first lookup after it watches afresh.
+        std::ofstream(change) << "x";
+        get_entry(kFoundId, kGerman, buffer, sizeof buffer);
+        size_t before = mallinfo2().uordblks;
+        state.ResumeTiming();
+        for (int32 id = 1; id <= kEntries; id++) {
+            benchmark::DoNotOptimize(get_entry(id, kGerman, buffer, sizeof buffer));
+            // The most it held along the way, not only at the end.
+            if (id % 250 == 0) {
+                state.PauseTiming();
+                held = std::max(held, mallinfo2().uordblks - before);
+                state.ResumeTiming();
+            }
+        }
+    }
+    fs::remove(change);
+    size_t read = size_t(fs::file_size(tree->Local() / "application-deutsch"));
+    state.counters["held_bytes"] = double(held);
+    state.counters["read_bytes"] = double(read);
+    state.counters["held_per_read"] = double(held) / double(read);
+}
+
 // Loads a fresh copy of a library each time (a copy, as this program links lumora.so
 // itself) and, for lumora.so, asks it one text.
 void LoadLibrary(benchmark::State& state, const char* library, bool askAText)
@@ -334,6 +369,7 @@ BENCHMARK(RawBits);
 BENCHMARK(HasApplicationDictionary)->Arg(1)->Arg(0);
 BENCHMARK(GettextFound);
 BENCHMARK(GettextMissing);
+BENCHMARK(CacheMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LumoraMissingAmongMany)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DlopenToFirstAnswer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DlopenOfAnEmptyLibrary)->Unit(benchmark::kMicrosecond);

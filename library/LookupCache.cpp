@@ -1,6 +1,7 @@
 #include "library/LookupCache.h"
 
 #include "client/DictionaryFormat.h"
+#include "library/FallbackOrder.h"
 #include "platform/storage/FindDirectory.h"
 #include "platform/storage/StorageDefs.h"
 
@@ -13,12 +14,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Rough cost of one kept answer beyond its bytes: the node, the key and the bucket.
-constexpr size_t kAnswerOverhead = 96;
+// What the allocator hands out for a request of `bytes`: its header, rounded to 16.
+size_t HeapBytes(size_t bytes)
+{
+    return std::max<size_t>(32, (bytes + sizeof(size_t) + 15) & ~size_t(15));
+}
+
+// A string's own heap block, none when it fits in the object.
+size_t StringHeapBytes(const std::string& text)
+{
+    return text.capacity() > std::string().capacity() ? HeapBytes(text.capacity() + 1) : 0;
+}
 
 size_t CostOf(const LookupCache::Key& key, const LookupCache::Answer& answer)
 {
-    return kAnswerOverhead + key.name.size() + answer.bytes.size();
+    // A node: the next pointer, the cached hash and the pair.
+    constexpr size_t kNode =
+        2 * sizeof(void*) + sizeof(std::pair<const LookupCache::Key, LookupCache::Answer>);
+    return HeapBytes(kNode) + StringHeapBytes(key.name) + StringHeapBytes(answer.bytes);
 }
 
 } // namespace
@@ -31,6 +44,12 @@ LookupCache& LookupCache::Instance()
 
 LookupCache::LookupCache()
 {
+    {
+        ResourceReadMeter meter;
+        FallbackOrder::BuiltIn();
+        for (const ResourceReadMeter::Read& read : meter.Reads())
+            fBuiltInBytes += read.bytes;
+    }
     pthread_atfork(&PrepareFork, &ParentAfterFork, &ChildAfterFork);
 }
 
@@ -79,48 +98,60 @@ std::vector<ChangeWatch::Folder> LookupCache::WatchedFolders()
     return folders;
 }
 
-size_t LookupCache::DictionaryBytes()
+void LookupCache::CountReads(const ResourceReadMeter& meter)
 {
-    size_t total = 0;
-    std::error_code error;
-    auto count = [&](const fs::path& file) {
-        uintmax_t size = fs::file_size(file, error);
-        // Larger files are passed over unread.
-        if (!error && size <= uintmax_t(B_MAX_RESOURCE_FILE_SIZE))
-            total += size_t(size);
-    };
-    for (const ChangeWatch::Folder& folder : WatchedFolders()) {
-        // The library folders hold one file that counts, the picture's, read by its size.
-        if (folder.entry == DictionaryFormat::kLibraryFileName)
-            continue;
-        if (!folder.entry.empty()) {
-            count(fs::path(folder.path) / folder.entry);
-            continue;
-        }
-        for (fs::directory_iterator entry(folder.path, error), end; !error && entry != end;
-             entry.increment(error))
-            count(entry->path());
+    for (const ResourceReadMeter::Read& read : meter.Reads()) {
+        if (fRead.try_emplace(read.path, read.bytes).second)
+            fReadBytes += read.bytes;
     }
-    return total;
+}
+
+size_t LookupCache::HeldBytes() const
+{
+    return fBytes + HeapBytes(fAnswers.bucket_count() * sizeof(void*));
+}
+
+size_t LookupCache::Budget() const
+{
+    return std::max(kMinBytes, 2 * (fReadBytes + fBuiltInBytes));
+}
+
+LookupCache::Usage LookupCache::Measure()
+{
+    std::lock_guard lock(fLock);
+    return {HeldBytes(), fReadBytes + fBuiltInBytes};
+}
+
+void LookupCache::StartOver()
+{
+    // A cleared map keeps its buckets: a fresh one gives them back.
+    std::unordered_map<Key, Answer, KeyHash>().swap(fAnswers);
+    fBytes = 0;
 }
 
 void LookupCache::Refresh()
 {
-    fAnswers.clear();
-    fBytes = 0;
+    StartOver();
+    fRead.clear();
+    fReadBytes = 0;
     fWatching = fWatch.Watch(WatchedFolders());
-    // Counted after the watch is set, like everything the answers are made of.
-    if (fWatching)
-        fBudget = std::max(kMinBytes, 2 * DictionaryBytes());
 }
 
 const LookupCache::Answer& LookupCache::Keep(const Key& key, Answer answer)
 {
+    answer.bytes.shrink_to_fit();
     size_t cost = CostOf(key, answer);
+    // The buckets as they will be once this answer is in, should the map grow for it.
+    size_t buckets = fAnswers.bucket_count();
+    if (float(fAnswers.size() + 1) > fAnswers.max_load_factor() * float(buckets))
+        buckets = std::max<size_t>(2 * buckets + 1, 13);
     // Past the budget the cache starts over rather than grow with every distinct question.
-    if (fBytes + cost > fBudget) {
-        fAnswers.clear();
-        fBytes = 0;
+    if (fBytes + cost + HeapBytes(buckets * sizeof(void*)) > Budget())
+        StartOver();
+    // An answer that does not fit even alone is handed out and not kept.
+    if (cost + HeapBytes(13 * sizeof(void*)) > Budget()) {
+        fKept = std::move(answer);
+        return fKept;
     }
     fBytes += cost;
     return fAnswers.insert_or_assign(key, std::move(answer)).first->second;

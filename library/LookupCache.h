@@ -2,6 +2,7 @@
 
 #include "library/ChangeWatch.h"
 #include "platform/kernel/Types.h"
+#include "platform/storage/Resources.h"
 
 #include <cstddef>
 #include <functional>
@@ -16,11 +17,13 @@
 // read, the check and the answer happen under one lock: a thread that finds the queue
 // empty cannot answer from an entry that another thread's read has just made stale.
 //
-// Answers are computed by the lookup code's own search, which reads the files afresh; the
-// cache keeps the results, at most twice the bytes of the dictionaries and settings the
-// searches may read (and never less than kMinBytes, for the built-in dictionary's
-// answers), starting over when they would take more. When watching is not possible,
-// nothing is kept and every call searches afresh.
+// Answers are computed by the lookup code's own search, which reads the files afresh. The
+// cache keeps the results in at most twice the bytes of the distinct dictionaries those
+// searches read since the watch was set, the running program's built-in dictionary
+// included (and never less than kMinBytes, room for a few answers when nothing is
+// installed), starting over when they would take more. What it keeps is counted as the
+// heap holds it: nodes, buckets and the strings' own blocks. When watching is not
+// possible, nothing is kept and every call searches afresh.
 class LookupCache {
 public:
     enum class Kind : uint8 {
@@ -65,11 +68,19 @@ public:
             Refresh();
         if (auto kept = fAnswers.find(key); kept != fAnswers.end())
             return consume(kept->second);
-        Answer answer = compute();
+        Answer answer = Measured(compute);
         if (!fWatching)
             return consume(answer);
         return consume(Keep(key, std::move(answer)));
     }
+
+    // The heap bytes the kept answers take, against the bytes of the files read to make
+    // them.
+    struct Usage {
+        size_t held = 0;
+        size_t read = 0;
+    };
+    Usage Measure();
 
     // The folders whose changes count: every folder a lookup reads.
     static std::vector<ChangeWatch::Folder> WatchedFolders();
@@ -89,16 +100,34 @@ private:
     static void ParentAfterFork();
     static void ChildAfterFork();
 
-    // The bytes of the files in the dictionary folders and the settings file, as the
-    // searches may read them.
-    static size_t DictionaryBytes();
+    // Runs a search, counting the files it reads.
+    template <typename Compute>
+    Answer Measured(Compute& compute)
+    {
+        ResourceReadMeter meter;
+        Answer answer = compute();
+        CountReads(meter);
+        return answer;
+    }
+    void CountReads(const ResourceReadMeter& meter);
+    size_t HeldBytes() const;
+    size_t Budget() const;
+    void StartOver();
 
-    static constexpr size_t kMinBytes = size_t(64) << 10;
+    static constexpr size_t kMinBytes = size_t(4) << 10;
 
     std::mutex fLock;
     ChangeWatch fWatch;
     bool fWatching = false;
     std::unordered_map<Key, Answer, KeyHash> fAnswers;
+    // The kept answers' nodes and strings; the buckets are counted apart.
     size_t fBytes = 0;
-    size_t fBudget = kMinBytes;
+    // Each distinct file read since the watch was set, by path: a change to any of them
+    // drops everything, so a path names the same bytes until then.
+    std::unordered_map<std::string, size_t> fRead;
+    size_t fReadBytes = 0;
+    // The built-in dictionary, read once for the life of the process.
+    size_t fBuiltInBytes = 0;
+    // An answer too large to keep, handed out once.
+    Answer fKept;
 };

@@ -22,7 +22,25 @@ bool IsElfFile(const std::string& path)
            ElfSection::HasElfMagic(magic);
 }
 
+thread_local ResourceReadMeter* innermostMeter = nullptr;
+
 } // namespace
+
+ResourceReadMeter::ResourceReadMeter() : fOuter(innermostMeter)
+{
+    innermostMeter = this;
+}
+
+ResourceReadMeter::~ResourceReadMeter()
+{
+    innermostMeter = fOuter;
+}
+
+void ResourceReadMeter::Count(const std::string& path, size_t bytes)
+{
+    if (innermostMeter != nullptr)
+        innermostMeter->fReads.push_back({path, bytes});
+}
 
 BResources::BResources(const BFile* file, bool clobber)
 {
@@ -120,6 +138,7 @@ status_t BResources::Load(const BFile& file)
     status = file.ReadExactly(off_t(blockOffset), block.data(), block.size());
     if (status != B_OK)
         return status;
+    ResourceReadMeter::Count(fPath, block.size());
     fBlock = std::move(block);
     status = fView.SetTo(fBlock);
     if (status != B_OK) {

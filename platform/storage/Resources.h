@@ -9,6 +9,31 @@
 
 class BFile;
 
+// Counts what BResources objects read from files on the thread that made it, while it
+// lives: a cache of answers made from those reads can weigh what it keeps against them.
+// Meters nest; each read counts in the innermost.
+class ResourceReadMeter {
+public:
+    struct Read {
+        std::string path;
+        size_t bytes = 0;
+    };
+
+    ResourceReadMeter();
+    ~ResourceReadMeter();
+    ResourceReadMeter(const ResourceReadMeter&) = delete;
+    ResourceReadMeter& operator=(const ResourceReadMeter&) = delete;
+
+    const std::vector<Read>& Reads() const { return fReads; }
+
+    // Called by the reader: counts in the thread's innermost meter, if any.
+    static void Count(const std::string& path, size_t bytes);
+
+private:
+    ResourceReadMeter* fOuter;
+    std::vector<Read> fReads;
+};
+
 // The typed, numbered resources of a file: a plain resource file, or the ".rsrc" section
 // of an ELF executable or shared object.
 //

@@ -73,6 +73,26 @@ bool ChangeWatch::AddWatch(const std::string& folder)
            inotify_add_watch(fDescriptor, watched.c_str(), kFolderEvents) >= 0;
 }
 
+bool ChangeWatch::WatchLinksOnTheWay(const fs::path& folder, int& links)
+{
+    // A watch follows links to the folder they name; retargeting one is a change in the
+    // folder that holds the link, and that link may be reached through others.
+    std::error_code error;
+    fs::path prefix;
+    for (const fs::path& part : folder) {
+        prefix /= part;
+        if (!fs::is_symlink(prefix, error))
+            continue;
+        fs::path target = fs::read_symlink(prefix, error);
+        if (error || --links < 0)
+            return false;
+        if (!AddWatch(prefix.parent_path().string()) ||
+            !WatchLinksOnTheWay(prefix.parent_path() / target, links))
+            return false;
+    }
+    return true;
+}
+
 bool ChangeWatch::FollowLink(const fs::path& link)
 {
     std::error_code error;
@@ -89,7 +109,8 @@ bool ChangeWatch::Watch(const std::vector<Folder>& folders)
     if (fDescriptor < 0)
         return false;
     for (const Folder& folder : folders) {
-        bool watched = AddWatch(folder.path);
+        int links = kMostLinks;
+        bool watched = AddWatch(folder.path) && WatchLinksOnTheWay(folder.path, links);
         // A link may point anywhere: its target's folder counts too.
         if (watched && !folder.entry.empty()) {
             watched = FollowLink(fs::path(folder.path) / folder.entry);

@@ -13,9 +13,10 @@
 //
 // Folders are watched, not files: a rename over a dictionary swaps the file. A folder that
 // does not exist yet is watched through its nearest existing parent, so its creation is
-// seen. Whenever watching cannot promise that (inotify unavailable, a watch refused, a
-// queue overflow, a file system that reports no changes), the watch says "changed" at
-// every call until it is set up afresh.
+// seen. A folder reached through a symbolic link is watched through the link's own folder
+// too, so retargeting the link is seen. Whenever watching cannot promise that (inotify
+// unavailable, a watch refused, a queue overflow, a file system that reports no changes),
+// the watch says "changed" at every call until it is set up afresh.
 //
 // Not thread-safe: its owner serialises every call.
 class ChangeWatch {
@@ -47,6 +48,12 @@ public:
 private:
     bool AddWatch(const std::string& folder);
     bool FollowLink(const std::filesystem::path& link);
+    // Watches the folder of every link on the way to `folder`, and of the links on the
+    // way to their targets, `links` of them at most (counted down); false past that.
+    bool WatchLinksOnTheWay(const std::filesystem::path& folder, int& links);
+
+    // As many links as the kernel follows in one path.
+    static constexpr int kMostLinks = 40;
 
     int fDescriptor = -1;
     bool fChanged = true;

@@ -413,6 +413,70 @@ TEST_F(LookupTest, EveryChangeBeforeACallIsSeenByIt)
     }
 }
 
+TEST_F(LookupTest, FoldersReachedThroughLinksAreSeenRetargeted)
+{
+    // The dictionary folders are links, one of them through a second link; each case
+    // retargets or changes something on the way between two calls.
+    const std::string ask = "entry 1 " + Code(kGerman) + " 0 0";
+    auto writeInto = [&](const std::string& folder, const char* text) {
+        fTree.MakeFolder(folder);
+        WriteDictionaryFile(fTree.Path(folder + "/x"), Dictionary("Deutsch", kGerman).Entry(1, text));
+    };
+    // Replaces the link at `link` by one to `target`, as a rename over it.
+    auto relink = [&](const std::string& link, const std::string& target) {
+        fs::create_symlink(fTree.Path(target), fTree.Path(link + ".next"));
+        fs::rename(fTree.Path(link + ".next"), fTree.Path(link));
+    };
+    writeInto("folders/a", "aus A");
+    writeInto("folders/b", "aus B");
+    writeInto("folders/c", "aus C");
+    fs::remove_all(fTree.Path("app/Lumora"));
+    fs::create_symlink(fTree.Path("folders/a"), fTree.Path("app/Lumora"));
+    fTree.MakeFolder("common");
+    fTree.MakeFolder("common-only-french");
+    for (const char* folder : {"common", "common-only-french"})
+        fs::copy(CommonPath("00-english"), fTree.Path(std::string(folder) + "/00-english"));
+    WriteDictionaryFile(fTree.Path("common-only-french/20-french"), Dictionary("Français", kFrench));
+    fs::remove_all(fTree.Path("sysroot/etc/xdg/Lumora"));
+    fs::create_symlink(fTree.Path("common"), fTree.Path("sysroot/etc/xdg/Lumora"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string question;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {"application folder link renamed over", [&] { relink("app/Lumora", "folders/b"); },
+         ask, "new:aus B"},
+        {"application folder link removed and made again",
+         [&] {
+             fs::remove(fTree.Path("app/Lumora"));
+             fs::create_symlink(fTree.Path("folders/a"), fTree.Path("app/Lumora"));
+         },
+         ask, "new:aus A"},
+        {"dictionary changed in the new target", [&] { writeInto("folders/a", "A anders"); },
+         ask, "new:A anders"},
+        {"application folder linked through a second link",
+         [&] {
+             fs::create_symlink(fTree.Path("folders/b"), fTree.Path("middle"));
+             relink("app/Lumora", "middle");
+         },
+         ask, "new:aus B"},
+        {"second link retargeted", [&] { relink("middle", "folders/c"); }, ask, "new:aus C"},
+        {"common folder link retargeted",
+         [&] { relink("sysroot/etc/xdg/Lumora", "common-only-french"); }, "list",
+         "2:English,Fran\\xc3\\xa7ais,"},
+    };
+    for (const Case& change : cases) {
+        // Asked twice first, so the answer is the cached one.
+        Ask(change.question);
+        Ask(change.question);
+        change.change();
+        EXPECT_EQ(Ask(change.question), change.answer) << change.what;
+    }
+}
+
 TEST_F(LookupTest, AnOverflowingQueueStillLetsEveryChangeBeSeen)
 {
     const std::string ask = "entry 1 " + Code(kGerman) + " 0 0";

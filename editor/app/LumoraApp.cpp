@@ -50,6 +50,10 @@ constexpr int32 kEntryIdTwiceEntry = 19;
 constexpr int32 kEntryIdZeroEntry = 20;
 constexpr int32 kExecutableEntry = 21;
 constexpr int32 kOpenElsewhereEntry = 22;
+constexpr int32 kImportTitleEntry = 83;
+constexpr int32 kExportTitleEntry = 84;
+constexpr int32 kImportFailedEntry = 85;
+constexpr int32 kExportFailedEntry = 86;
 constexpr int32 kDontSaveEntry = int32(0x80030005);
 constexpr int32 kCancelEntry = int32(0x80030003);
 constexpr int32 kSaveEntry = int32(0x80020003);
@@ -654,9 +658,15 @@ void LumoraApp::ImportPoAnswer(BMessage* message)
     // Every document has as many entries as the grid has rows.
     const int32 rowsBefore = first != nullptr ? int32(first->GetEntryList()->size()) : 0;
     PoTransfer transfer;
-    if (document == nullptr || !transfer.Import(ref.path, document)) {
+    if (document == nullptr) {
         editor->Unlock();
         beep();
+        return;
+    }
+    if (!transfer.Import(ref.path, document)) {
+        editor->Unlock();
+        // The reason names the file and the line, so the translator can mend it.
+        ShowFailure(kImportTitleEntry, kImportFailedEntry, {transfer.Error()});
         return;
     }
     // Entries only the file had become rows of every document.
@@ -681,13 +691,16 @@ void LumoraApp::ExportPoAnswer(BMessage* message)
         fDictionaries.ItemAt(CellProblems(&fDictionaries).ReferenceColumn());
     const EntryIdText::Style ids = EntryNumberFormat() == 1 ? EntryIdText::Style::Hexadecimal
                                                             : EntryIdText::Style::Decimal;
+    if (document == nullptr || reference == nullptr) {
+        editor->Unlock();
+        beep();
+        return;
+    }
     PoTransfer transfer;
-    const bool written = document != nullptr && reference != nullptr &&
-                         transfer.Export(*document, *reference, ids,
-                                         directory.path + "/" + name);
+    const bool written = transfer.Export(*document, *reference, ids, directory.path + "/" + name);
     editor->Unlock();
     if (!written)
-        beep();
+        ShowFailure(kExportTitleEntry, kExportFailedEntry, {transfer.Error()});
 }
 
 void LumoraApp::OpenFilePanel()
@@ -928,9 +941,16 @@ void LumoraApp::ShowSaveFailure(LuDictionary* document, const SaveResult& result
     }
     const BEntry* file = document->GetFileRef();
     const std::string name = file != nullptr ? file->PathName() : document->GetName();
-    const std::string text = EntryFormat::WithTexts(
-        fOwnDictionary->Entry(kSaveFailedEntry, language), {name, reason});
-    auto* alert = new BAlert(fOwnDictionary->Entry(kSaveTitleEntry, language), text.c_str(),
+    ShowFailure(kSaveTitleEntry, kSaveFailedEntry, {name, reason});
+}
+
+void LumoraApp::ShowFailure(int32 titleEntry, int32 textEntry,
+                            std::initializer_list<std::string_view> values)
+{
+    const int32 language = DictionaryFormat::kDefaultLanguageToken;
+    const std::string text =
+        EntryFormat::WithTexts(fOwnDictionary->Entry(textEntry, language), values);
+    auto* alert = new BAlert(fOwnDictionary->Entry(titleEntry, language), text.c_str(),
                              fOwnDictionary->Entry(kOkEntry, language), nullptr, nullptr,
                              B_WIDTH_AS_USUAL, B_STOP_ALERT);
     alert->SetShortcut(0, B_ESCAPE);

@@ -9,8 +9,10 @@
 #include "platform/interface/Rect.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class BEntry;
@@ -147,6 +149,10 @@ private:
     SaveStep SaveDocument(LuDictionary* document);
     void OpenSavePanel(LuDictionary* document);
     void ShowSaveFailure(LuDictionary* document, const SaveResult& result);
+    // An alert with one OK button: the title and the text (its conversions filled with the
+    // values) are entries of the editor's own dictionary.
+    void ShowFailure(int32 titleEntry, int32 textEntry,
+                     std::initializer_list<std::string_view> values);
     // Asks the save question; 0 Don't Save, 1 Cancel, 2 Save.
     int32 AskToSave(const std::string& text);
     void CloseDocument(LuDictionary* document);

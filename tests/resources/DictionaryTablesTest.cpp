@@ -140,6 +140,10 @@ const std::vector<Entry> kEditorEntries = {
     {80, "Done"},
     {81, "Import PO\u2026"},
     {82, "Export PO\u2026"},
+    {83, "PO Import"},
+    {84, "PO Export"},
+    {85, "The PO file was not imported and the dictionary is unchanged: %s"},
+    {86, "The PO file was not written: %s"},
 };
 
 

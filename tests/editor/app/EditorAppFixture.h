@@ -4,6 +4,7 @@
 #include "editor/window/LumoraDictionaryTable.h"
 #include "editor/window/LumoraEditor.h"
 #include "platform/app/Message.h"
+#include "platform/interface/Window.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestDictionary.h"
 #include "tests/support/ViewHarness.h"
@@ -18,6 +19,8 @@ std::vector<int32> IdsOf(LuDictionary* dictionary);
 
 // The editor program in this process, on the headless screen, started with files as its
 // command line would give them.
+class BAlert;
+
 class EditorAppFixture : public testing::Test {
 protected:
     EditorAppFixture() { fTree.PointEnvironmentHere(); }
@@ -67,6 +70,28 @@ protected:
         fApplication->PostMessage(&refs);
         fHarness.WaitUntilIdle();
     }
+
+    // The windows of a class that show, each checked under its lock.
+    template <class Window>
+    std::vector<Window*> Shown()
+    {
+        std::vector<Window*> found;
+        for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
+            auto* match = dynamic_cast<Window*>(window);
+            if (match != nullptr && match->Lock()) {
+                if (!match->IsHidden())
+                    found.push_back(match);
+                match->Unlock();
+            }
+        }
+        return found;
+    }
+
+    // The alert the application is waiting on, once it shows; its text goes to *text. The
+    // application is busy while it waits, so the harness's idle wait cannot be used.
+    BAlert* WaitForAlert(std::string* text = nullptr);
+    // Clicks button `index` of the alert; false when the alert is still there after that.
+    bool PressAlertButton(BAlert* alert, int32 index);
 
     TempTree fTree;
     ViewHarness fHarness;

@@ -25,56 +25,6 @@ namespace {
 
 class LumoraAppSaveTest : public EditorAppFixture {
 protected:
-    template <class Window>
-    std::vector<Window*> Shown()
-    {
-        std::vector<Window*> found;
-        for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
-            auto* match = dynamic_cast<Window*>(window);
-            if (match != nullptr && match->Lock()) {
-                if (!match->IsHidden())
-                    found.push_back(match);
-                match->Unlock();
-            }
-        }
-        return found;
-    }
-
-    // The alert the application is waiting on, once it shows; its text goes to *text. The
-    // application is busy while it waits, so the harness's idle wait cannot be used.
-    BAlert* WaitForAlert(std::string* text = nullptr)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::vector<BAlert*> alerts = Shown<BAlert>();
-            if (!alerts.empty()) {
-                // Clicks go by screen position: the alert must be on the display, in front.
-                BAlert* alert = alerts.front();
-                auto ready = [alert] {
-                    bool active = false;
-                    if (alert->Lock()) {
-                        active = alert->IsActive();
-                        alert->Unlock();
-                    }
-                    return active && alert->IsIdle();
-                };
-                while (!ready() && std::chrono::steady_clock::now() < deadline) {
-                    DisplayServer::Default().Sync();
-                    std::this_thread::yield();
-                }
-                DisplayServer::Default().Sync();
-                if (text != nullptr && alerts.front()->Lock()) {
-                    *text = alerts.front()->TextView()->Text();
-                    alerts.front()->Unlock();
-                }
-                return alerts.front();
-            }
-            std::this_thread::yield();
-        }
-        ADD_FAILURE() << "no alert showed";
-        return nullptr;
-    }
-
     // What follows an answer: the application settles, asks again, or ends (an ended
     // application never counts as idle).
     enum class Next { kSettles, kAlert, kEnds };
@@ -85,27 +35,12 @@ protected:
     {
         BAlert* alert = WaitForAlert(text);
         ASSERT_NE(alert, nullptr);
-        BButton* pressed = alert->ButtonAt(button);
-        ASSERT_TRUE(alert->Lock());
-        const BPoint centre(pressed->Bounds().Width() / 2, pressed->Bounds().Height() / 2);
-        alert->Unlock();
-        // A new alert may take the address of the one answered: the messenger tells them
-        // apart.
-        const BMessenger answered(nullptr, alert);
-        auto gone = [&answered] { return !answered.IsValid(); };
-        fHarness.Click(pressed, centre);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!gone() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        if (gone()) {
-            if (next == Next::kSettles) {
-                fHarness.WaitUntilIdle();
-            } else if (next == Next::kEnds) {
-                EXPECT_TRUE(WaitUntilEnded());
-            }
-            return;
+        ASSERT_TRUE(PressAlertButton(alert, button)) << "the alert did not go";
+        if (next == Next::kSettles) {
+            fHarness.WaitUntilIdle();
+        } else if (next == Next::kEnds) {
+            EXPECT_TRUE(WaitUntilEnded());
         }
-        ADD_FAILURE() << "the alert did not go";
     }
 
     // Gives the save panel a name and presses its Save button.

@@ -7,6 +7,7 @@
 #include "editor/window/StatisticsWindow.h"
 #include "platform/display/InputDefs.h"
 #include "platform/interface/StringView.h"
+#include "platform/interface/Alert.h"
 #include "tests/editor/app/EditorAppFixture.h"
 
 #include <gtest/gtest.h>
@@ -253,10 +254,27 @@ TEST_F(TranslationMarksTest, TheCurrentColumnGoesToAPoFileAndComesBackFromOne)
     BMessage refused(EditorCommand::kImportPoAnswer);
     refused.AddRef("refs", &broken);
     fApplication->PostMessage(&refused);
+    // The translator is told which line of which file to mend.
+    std::string told;
+    BAlert* alert = WaitForAlert(&told);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(told.find(fTree.Path("broken.po") + ":2:"), std::string::npos) << told;
+    EXPECT_TRUE(PressAlertButton(alert, 0));
     fHarness.WaitUntilIdle();
     fEditor->Lock();
     EXPECT_EQ(TextsOf(documents->ItemAt(0))[0].second, "%s aufmachen");
     fEditor->Unlock();
+
+    // An export that cannot be written says so too, naming the file.
+    BMessage unwritable(EditorCommand::kExportPoAnswer);
+    unwritable.AddRef("directory", &folder);
+    unwritable.AddString("name", "no-such-folder/de.po");
+    fApplication->PostMessage(&unwritable);
+    alert = WaitForAlert(&told);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(told.find(fTree.Path("no-such-folder/de.po")), std::string::npos) << told;
+    EXPECT_TRUE(PressAlertButton(alert, 0));
+    fHarness.WaitUntilIdle();
 }
 
 } // namespace

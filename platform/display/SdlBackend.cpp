@@ -4,7 +4,7 @@
 // and by the user (reported back), showing, hiding and raising; mouse buttons, motion,
 // wheel, entering and leaving; keys, typed text (one message per character) and the
 // Ctrl shortcuts; focus changes; close requests; 16 × 16 one-bit cursors; the desktop's
-// clipboard (text); the X11 bell.
+// clipboard (text); the X11 bell; X errors about windows that have gone are passed over.
 // Does not support: separate zoom and minimise buttons (the window manager decides
 // them); placing windows on Wayland, where the compositor places them and reports no
 // moves; a bell on Wayland; clipboard data other than text; shutting SDL down before the
@@ -21,6 +21,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -242,6 +243,40 @@ void Translate(DisplayServer& server, const SDL_Event& sdl)
     server.HandleInput(event);
 }
 
+// A symbol of the X library that SDL has loaded, or null where SDL runs without X11: the
+// display links SDL only, which opens the X library itself.
+void* LoadedX11Symbol(const char* name)
+{
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (x11 == nullptr)
+        return nullptr;
+    void* symbol = dlsym(x11, name);
+    // SDL holds the library open, so the symbol stays valid after this handle goes.
+    dlclose(x11);
+    return symbol;
+}
+
+using X11ErrorHandler = int (*)(Display*, XErrorEvent*);
+X11ErrorHandler sPreviousX11ErrorHandler = nullptr;
+
+// A window can go away between a request that names it and the server's answer: a menu
+// closed while SDL still raises or focuses it, a clipboard requestor gone. X clients take
+// that in their stride, but the X library's default handler ends the whole program.
+int PassOverVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    return sPreviousX11ErrorHandler != nullptr ? sPreviousX11ErrorHandler(display, error) : 0;
+}
+
+void InstallX11ErrorHandler()
+{
+    using SetHandlerFunction = X11ErrorHandler (*)(X11ErrorHandler);
+    auto setHandler = reinterpret_cast<SetHandlerFunction>(LoadedX11Symbol("XSetErrorHandler"));
+    if (setHandler != nullptr)
+        sPreviousX11ErrorHandler = setHandler(&PassOverVanishedWindows);
+}
+
 bool Open(int32, int32)
 {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -253,6 +288,9 @@ bool Open(int32, int32)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::string_view(driver) == "x11")
+        InstallX11ErrorHandler();
     sWakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     return true;
@@ -426,18 +464,14 @@ void Beep()
     SDL_VERSION(&info.version);
     if (any == nullptr || !SDL_GetWindowWMInfo(any, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (x11 == nullptr)
-        return;
     using BellFunction = int (*)(Display*, int);
     using FlushFunction = int (*)(Display*);
-    auto bell = reinterpret_cast<BellFunction>(dlsym(x11, "XBell"));
-    auto flush = reinterpret_cast<FlushFunction>(dlsym(x11, "XFlush"));
+    auto bell = reinterpret_cast<BellFunction>(LoadedX11Symbol("XBell"));
+    auto flush = reinterpret_cast<FlushFunction>(LoadedX11Symbol("XFlush"));
     if (bell != nullptr && flush != nullptr) {
         bell(info.info.x11.display, 0);
         flush(info.info.x11.display);
     }
-    dlclose(x11);
 }
 
 } // namespace

@@ -477,44 +477,36 @@ void LumoraApp::Redo(BMessage*)
 
 void LumoraApp::Cut(BMessage*)
 {
-    LumoraEditor* window = fEditor.load();
-    if (window == nullptr || !window->Lock())
-        return;
-    if (fTextEditor != nullptr)
-        fTextEditor->Cut(be_clipboard);
-    window->Unlock();
+    WithOpenEditor([](LumoraTextView* editor) { editor->Cut(be_clipboard); });
 }
 
 void LumoraApp::Copy(BMessage*)
 {
-    LumoraEditor* window = fEditor.load();
-    if (window == nullptr || !window->Lock())
-        return;
-    if (fTextEditor != nullptr)
-        fTextEditor->Copy(be_clipboard);
-    window->Unlock();
+    WithOpenEditor([](LumoraTextView* editor) { editor->Copy(be_clipboard); });
 }
 
 void LumoraApp::Paste(BMessage*)
 {
-    LumoraEditor* window = fEditor.load();
-    if (window == nullptr || !window->Lock())
-        return;
-    if (fTextEditor != nullptr)
-        fTextEditor->Paste(be_clipboard);
-    window->Unlock();
+    WithOpenEditor([](LumoraTextView* editor) { editor->Paste(be_clipboard); });
 }
 
 void LumoraApp::Clear(BMessage*)
 {
+    // Cut into a clipboard of its own: the selection goes, the system clipboard stays.
+    WithOpenEditor([](LumoraTextView* editor) {
+        BClipboard scratch("tmpclipboard", false);
+        editor->Cut(&scratch);
+    });
+}
+
+void LumoraApp::WithOpenEditor(const std::function<void(LumoraTextView*)>& action)
+{
+    // The editor is recorded and closed under the window's lock.
     LumoraEditor* window = fEditor.load();
     if (window == nullptr || !window->Lock())
         return;
-    // Cut into a clipboard of its own: the selection goes, the system clipboard stays.
-    if (fTextEditor != nullptr) {
-        BClipboard scratch("tmpclipboard", false);
-        fTextEditor->Cut(&scratch);
-    }
+    if (fTextEditor != nullptr)
+        action(fTextEditor);
     window->Unlock();
 }
 

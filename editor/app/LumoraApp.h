@@ -9,6 +9,7 @@
 #include "platform/interface/Rect.h"
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -137,6 +138,8 @@ private:
     void Copy(BMessage* message);
     void Paste(BMessage* message);
     void Clear(BMessage* message);
+    // Runs the action on the open in-place editor, if there is one, under the window's lock.
+    void WithOpenEditor(const std::function<void(LumoraTextView*)>& action);
     void NewEntryMessage(BMessage* message);
     void DeleteEntryMessage(BMessage* message);
     void SaveMessage(BMessage* message);

@@ -31,7 +31,7 @@ namespace {
 
 // One item of the File or Edit menu: the entry ID of its label (0 for a separator), its
 // command and its shortcut.
-struct MenuItemSpec {
+struct MenuItemLayout {
     int32 entry;
     uint32 command;
     char shortcut;
@@ -39,7 +39,7 @@ struct MenuItemSpec {
 
 constexpr int32 kAboutEntry = int32(0x80020009);
 
-constexpr MenuItemSpec kFileItems[] = {
+constexpr MenuItemLayout kFileItems[] = {
     {kAboutEntry, EditorCommand::kAbout, 0},
     {0, 0, 0},
     {int32(0x80020000), EditorCommand::kNew, 'N'},
@@ -55,7 +55,7 @@ constexpr MenuItemSpec kFileItems[] = {
     {int32(0x8002000B), B_QUIT_REQUESTED, 'Q'},
 };
 
-constexpr MenuItemSpec kEditItems[] = {
+constexpr MenuItemLayout kEditItems[] = {
     {int32(0x8002000C), EditorCommand::kUndo, 'Z'},
     {int32(0x8002001C), EditorCommand::kRedo, 'R'},
     {0, 0, 0},
@@ -74,15 +74,15 @@ constexpr MenuItemSpec kEditItems[] = {
     {int32(0x80020013), EditorCommand::kPreferences, 0},
 };
 
-struct MenuSpec {
+struct MenuLayout {
     int32 entry;
-    const MenuItemSpec* items;
+    const MenuItemLayout* items;
     int32 count;
 };
 
 // The File and Edit menus, which are relabelled item by item; Font and Size keep their
 // item labels.
-constexpr MenuSpec kCommandMenus[] = {
+constexpr MenuLayout kCommandMenus[] = {
     {int32(0x80010000), kFileItems, int32(std::size(kFileItems))},
     {int32(0x80010001), kEditItems, int32(std::size(kEditItems))},
 };
@@ -158,10 +158,10 @@ LumoraEditor::~LumoraEditor()
 float LumoraEditor::SetupMenus(VuBackdrop* backdrop)
 {
     auto* bar = new BMenuBar(BRect(0, 0, 20, 20), "menubar");
-    for (const MenuSpec& spec : kCommandMenus) {
+    for (const MenuLayout& layout : kCommandMenus) {
         auto* menu = new BMenu(kPlaceholderLabel, B_ITEMS_IN_COLUMN);
-        for (int32 i = 0; i < spec.count; i++) {
-            const MenuItemSpec& item = spec.items[i];
+        for (int32 i = 0; i < layout.count; i++) {
+            const MenuItemLayout& item = layout.items[i];
             if (item.entry == 0) {
                 menu->AddSeparatorItem();
                 continue;
@@ -368,14 +368,14 @@ void LumoraEditor::UpdateLanguage(int32 language)
     }
     if (auto* bar = dynamic_cast<BMenuBar*>(FindView("menubar"))) {
         for (int32 m = 0; m < int32(std::size(kCommandMenus)); m++) {
-            const MenuSpec& spec = kCommandMenus[m];
+            const MenuLayout& layout = kCommandMenus[m];
             BMenuItem* title = bar->ItemAt(m);
             BMenu* menu = bar->SubmenuAt(m);
             if (title == nullptr || menu == nullptr)
                 continue;
-            title->SetLabel(entry(spec.entry));
-            for (int32 i = 0; i < spec.count && i < menu->CountItems(); i++) {
-                const int32 id = spec.items[i].entry;
+            title->SetLabel(entry(layout.entry));
+            for (int32 i = 0; i < layout.count && i < menu->CountItems(); i++) {
+                const int32 id = layout.items[i].entry;
                 if (id == kAboutEntry)
                     SetAboutItem(menu->ItemAt(i), language);
                 else if (id != 0)

@@ -457,20 +457,21 @@ void LumoraApp::UpdateUndoItem()
 
 void LumoraApp::Undo(BMessage*)
 {
-    LumoraEditor* window = fEditor.load();
-    if (window == nullptr || !window->Lock())
-        return;
-    fUndo.Undo();
-    UpdateUndoItem();
-    window->Unlock();
+    StepUndoStack(&UndoStack::Undo);
 }
 
 void LumoraApp::Redo(BMessage*)
 {
+    StepUndoStack(&UndoStack::Redo);
+}
+
+void LumoraApp::StepUndoStack(bool (UndoStack::*step)())
+{
+    // The steps write into the grid and the headers, whose documents the window's lock guards.
     LumoraEditor* window = fEditor.load();
     if (window == nullptr || !window->Lock())
         return;
-    fUndo.Redo();
+    (fUndo.*step)();
     UpdateUndoItem();
     window->Unlock();
 }

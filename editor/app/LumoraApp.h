@@ -134,6 +134,8 @@ private:
     void CloseEditorMessage(BMessage* message);
     void Undo(BMessage* message);
     void Redo(BMessage* message);
+    // Undoes or redoes one step under the window's lock and retitles the Edit menu.
+    void StepUndoStack(bool (UndoStack::*step)());
     void Cut(BMessage* message);
     void Copy(BMessage* message);
     void Paste(BMessage* message);

@@ -71,11 +71,11 @@ int ParseArguments(int argc, char** argv, Options* options)
                 return Fail(argument + " needs a file name");
             options->reference = argv[++i];
         } else if (argument == "--ids") {
-            std::string format = i + 1 < argc ? argv[++i] : "";
-            if (format != "decimal" && format != "hex")
+            const std::optional<EntryIdText::Style> style =
+                EntryIdText::StyleNamed(i + 1 < argc ? argv[++i] : "");
+            if (!style)
                 return Fail("--ids needs decimal or hex");
-            options->ids = format == "hex" ? EntryIdText::Style::Hexadecimal
-                                           : EntryIdText::Style::Decimal;
+            options->ids = *style;
             options->idsGiven = true;
         } else if (argument == "--json") {
             options->json = true;

@@ -65,3 +65,12 @@ EntryIdText::Style EntryIdText::EditorStyle()
                     uint32(bytes[3]) << 24;
     return format == 1 ? Style::Hexadecimal : Style::Decimal;
 }
+
+std::optional<EntryIdText::Style> EntryIdText::StyleNamed(std::string_view name)
+{
+    if (name == "decimal")
+        return Style::Decimal;
+    if (name == "hex")
+        return Style::Hexadecimal;
+    return std::nullopt;
+}

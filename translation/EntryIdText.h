@@ -19,4 +19,6 @@ public:
     // The format the user's editor is set to, from its preferences file; decimal, the
     // editor's own default, when there is none.
     static Style EditorStyle();
+    // The style a command line names, "decimal" or "hex"; nothing for any other word.
+    static std::optional<Style> StyleNamed(std::string_view name);
 };

@@ -22,7 +22,14 @@ set(debian ${PROJECT_SOURCE_DIR}/cmake/debian)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${debian}/conffiles ${debian}/triggers ${debian}/postinst ${debian}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+# The fonts for every script a translator writes, as scripts/install-deps.sh installs them.
+# The core families are a dependency: without them the editor's grid shows boxes for most of
+# the world's scripts. Chinese, Japanese, Korean and colour emoji are large and needed only
+# for those texts, so they are recommended, which apt installs unless told otherwise.
+# (fontconfig itself, through the drawing libraries, brings a default Latin font.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "shared-mime-info, desktop-file-utils, hicolor-icon-theme, fonts-noto-cjk, fonts-noto-color-emoji")
 include(CPack)
 
 # What Debian wants beside every package's files.

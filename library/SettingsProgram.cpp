@@ -25,8 +25,28 @@ extern "C" {
 
 } // extern "C"
 
+namespace {
+
+constexpr const char kUsage[] =
+    "Usage: lumora.so\n"
+    "\n"
+    "The Lumora settings tool: chooses the language of every Lumora-aware program. The one\n"
+    "chosen is kept in the user's settings (lumora_settings in $XDG_CONFIG_HOME, default\n"
+    "~/.config); with the notify box on, running programs relabel themselves at once.\n"
+    "\n"
+    "  -h, --help     show this help\n"
+    "      --version  show the version\n";
+
+} // namespace
+
 int LumoraSettingsMain(int argc, char** argv, char**)
 {
+    // Answered without the window code, so they work where no display's libraries are.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+        return std::fputs(kUsage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return std::printf("lumora.so %s\n", LUMORA_VERSION) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
+
     // Run as a program, this file is the running executable; the module lies beside it.
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -49,6 +49,16 @@ done
 # Dependencies come from the binaries; the dictionaries under /etc are conffiles.
 dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>=' || { echo "no libc6 in Depends"; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2' || { echo "no SDL in Depends"; exit 1; }
+# Every font package the scripts install for the translators' scripts comes with the
+# package: the core families as a dependency, the large ones recommended.
+fonts=$(grep -o 'fonts-noto[a-z-]*' "$(dirname "$0")/../../scripts/install-deps.sh" | sort -u)
+[ -n "$fonts" ] || { echo "no fonts found in install-deps.sh"; exit 1; }
+listed() { dpkg-deb -f "$deb" "$1" | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
+listed Depends | grep -qxF fonts-noto-core || { echo "fonts-noto-core is not in Depends"; exit 1; }
+for font in $fonts; do
+    listed Depends | grep -qxF "$font" || listed Recommends | grep -qxF "$font" ||
+        { echo "$font is neither in Depends nor in Recommends"; exit 1; }
+done
 dpkg-deb -e "$deb" "$out/control"
 grep -qxF /etc/xdg/Lumora/10-Deutsch "$out/control/conffiles" || { echo "dictionaries are no conffiles"; exit 1; }
 grep -qx 'activate-noawait ldconfig' "$out/control/triggers" || { echo "no ldconfig trigger"; exit 1; }
@@ -106,11 +116,15 @@ flags=${flags% }
 cc -std=c11 -Wall -Werror -o "$out/uses-header" "$out/uses-header.c" $flags
 LD_LIBRARY_PATH=$root/usr/lib "$out/uses-header"
 
-# The tools run from the tree and answer --version.
-for tool in lumora-rc lumora-dump lumora-settype lumora-check lumora-po; do
-    [ "$("$root/usr/bin/$tool" --version)" = "$tool $(dpkg-deb -f "$deb" Version)" ] ||
-        { echo "$tool --version is wrong"; exit 1; }
-    "$root/usr/bin/$tool" --help > /dev/null
+# The tools, the editor and the settings tool run from the tree and answer --version and
+# --help, the two programs without starting (no display, no bus name taken).
+for program in bin/lumora-rc bin/lumora-dump bin/lumora-settype bin/lumora-check bin/lumora-po \
+               bin/lumora-editor lib/lumora.so; do
+    name=$(basename "$program")
+    [ "$("$root/usr/$program" --version)" = "$name $(dpkg-deb -f "$deb" Version)" ] ||
+        { echo "$name --version is wrong: $("$root/usr/$program" --version 2>&1)"; exit 1; }
+    "$root/usr/$program" --help > "$out/help" || { echo "$name --help failed"; exit 1; }
+    grep -q "^Usage: $name" "$out/help" || { echo "$name --help shows no usage"; cat "$out/help"; exit 1; }
 done
 
 # The editor starts headless: it takes the program's name on the bus, and a second launch

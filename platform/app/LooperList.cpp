@@ -13,7 +13,7 @@ LooperList& LooperList::Default()
 void LooperList::Add(BLooper* looper, std::shared_ptr<LooperLock> lock)
 {
     std::lock_guard guard(fMutex);
-    fEntries.push_back({looper, std::move(lock)});
+    fEntries.push_back({looper, ++fLastSerial, std::move(lock)});
 }
 
 void LooperList::Remove(BLooper* looper)
@@ -22,32 +22,48 @@ void LooperList::Remove(BLooper* looper)
     std::erase_if(fEntries, [looper](const Entry& entry) { return entry.looper == looper; });
 }
 
+const LooperList::Entry* LooperList::Find(const BLooper* looper) const
+{
+    auto found = std::find_if(fEntries.begin(), fEntries.end(),
+                              [looper](const Entry& entry) { return entry.looper == looper; });
+    return found == fEntries.end() ? nullptr : &*found;
+}
+
+uint64 LooperList::SerialOf(const BLooper* looper) const
+{
+    std::lock_guard guard(fMutex);
+    const Entry* entry = Find(looper);
+    return entry ? entry->serial : 0;
+}
+
 std::shared_ptr<LooperLock> LooperList::LockOf(const BLooper* looper) const
 {
     std::lock_guard guard(fMutex);
-    for (const Entry& entry : fEntries) {
-        if (entry.looper == looper)
-            return entry.lock;
-    }
-    return nullptr;
+    const Entry* entry = Find(looper);
+    return entry ? entry->lock : nullptr;
 }
 
-bool LooperList::IsAlive(const BLooper* looper) const
+std::shared_ptr<LooperLock> LooperList::LockOf(const BLooper* looper, uint64 serial) const
 {
-    return LockOf(looper) != nullptr;
+    std::lock_guard guard(fMutex);
+    const Entry* entry = Find(looper);
+    return entry && entry->serial == serial ? entry->lock : nullptr;
 }
 
-bool LooperList::WithLooper(const BLooper* looper,
+bool LooperList::IsAlive(const BLooper* looper, uint64 serial) const
+{
+    return LockOf(looper, serial) != nullptr;
+}
+
+bool LooperList::WithLooper(const BLooper* looper, uint64 serial,
                             const std::function<void(BLooper*)>& action) const
 {
     std::lock_guard guard(fMutex);
-    for (const Entry& entry : fEntries) {
-        if (entry.looper == looper) {
-            action(entry.looper);
-            return true;
-        }
-    }
-    return false;
+    const Entry* entry = Find(looper);
+    if (!entry || entry->serial != serial)
+        return false;
+    action(entry->looper);
+    return true;
 }
 
 std::vector<BLooper*> LooperList::Loopers() const

@@ -21,6 +21,7 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
     }
     if (status == B_OK) {
         fLooper = target;
+        fSerial = LooperList::Default().SerialOf(target);
         fHandler = const_cast<BHandler*>(handler);
     }
     if (result)
@@ -29,7 +30,7 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
 
 bool BMessenger::IsValid() const
 {
-    return fLooper && LooperList::Default().IsAlive(fLooper);
+    return fLooper && LooperList::Default().IsAlive(fLooper, fSerial);
 }
 
 status_t BMessenger::SendMessage(uint32 what) const
@@ -47,7 +48,7 @@ status_t BMessenger::SendMessage(const BMessage* message) const
     // Queued while the looper cannot be deleted. The handler is not looked at here: it may
     // be gone already, and the looper drops messages for handlers it no longer has.
     LooperList::Default().WithLooper(
-        fLooper, [&](BLooper* looper) { status = looper->Enqueue(std::move(copy), fHandler); });
+        fLooper, fSerial, [&](BLooper* looper) { status = looper->Enqueue(std::move(copy), fHandler); });
     return status;
 }
 
@@ -66,7 +67,7 @@ bool BMessenger::LockTarget() const
 status_t BMessenger::LockTargetWithTimeout(bigtime_t timeout) const
 {
     // Through the list: the looper may be gone, and nothing may be called on it then.
-    std::shared_ptr<LooperLock> lock = LooperList::Default().LockOf(fLooper);
+    std::shared_ptr<LooperLock> lock = LooperList::Default().LockOf(fLooper, fSerial);
     if (!lock)
         return B_BAD_VALUE;
     return lock->Acquire(timeout);

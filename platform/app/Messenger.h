@@ -8,7 +8,8 @@ class BLooper;
 class BMessage;
 
 // Sends messages to a handler of a looper in this process. A messenger stays safe to use
-// after its target is gone: sending then fails with B_NO_INIT instead of crashing.
+// after its target is gone: sending then fails with B_NO_INIT instead of crashing, even
+// when another looper has since been built where the target was.
 class BMessenger
 {
 public:
@@ -36,5 +37,7 @@ public:
 
 private:
     BLooper* fLooper = nullptr;
+    // Which looper at that address: the one alive when the messenger was made.
+    uint64 fSerial = 0;
     BHandler* fHandler = nullptr;
 };

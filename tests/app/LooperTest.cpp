@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -338,6 +339,33 @@ TEST(LooperTest, LooperThatNeverRanIsDeletedByQuit)
     auto* looper = new RecordingLooper(&deleted);
     looper->Quit();
     EXPECT_EQ(gone.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+}
+
+TEST(LooperTest, MessengerToADeletedLooperNeverReachesTheOneBuiltInItsPlace)
+{
+    // The same storage for both, so the newcomer surely has the old one's address.
+    alignas(BLooper) unsigned char storage[sizeof(BLooper)];
+    auto* first = new (storage) BLooper("first");
+    const BMessenger toFirst(nullptr, first);
+    ASSERT_TRUE(toFirst.IsValid());
+    first->~BLooper();
+    auto* second = new (storage) BLooper("second");
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+
+    EXPECT_FALSE(toFirst.IsValid());
+    EXPECT_EQ(toFirst.SendMessage(kWork), B_NO_INIT);
+    EXPECT_EQ(toFirst.LockTargetWithTimeout(0), B_BAD_VALUE);
+    BLooper* target = second;
+    EXPECT_EQ(toFirst.Target(&target), nullptr);
+    EXPECT_EQ(target, nullptr);
+    EXPECT_NE(toFirst, BMessenger(nullptr, second));
+    EXPECT_TRUE(second->IsIdle()) << "the old messenger queued on the newcomer";
+
+    const BMessenger toSecond(nullptr, second);
+    EXPECT_TRUE(toSecond.IsValid());
+    EXPECT_EQ(toSecond.SendMessage(kWork), B_OK);
+    EXPECT_FALSE(second->IsIdle());
+    second->~BLooper();
 }
 
 class CountingHandler : public BHandler

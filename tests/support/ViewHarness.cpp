@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/LooperList.h"
+#include "platform/app/Messenger.h"
 #include "platform/display/DisplayServer.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
@@ -12,19 +13,15 @@
 #include <future>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace {
 
 bool AllLoopersIdle()
 {
-    for (BLooper* looper : LooperList::Default().Loopers()) {
-        bool idle = true;
-        // A looper that is being deleted counts as idle.
-        LooperList::Default().WithLooper(looper, [&](BLooper* live) { idle = live->IsIdle(); });
-        if (!idle)
-            return false;
-    }
-    return true;
+    // Asked while no looper can be deleted.
+    return LooperList::Default().FindLooper([](BLooper* live) { return !live->IsIdle(); }) ==
+           nullptr;
 }
 
 InputEvent MouseEvent(InputEvent::Kind kind, BPoint where, uint32 button)
@@ -218,13 +215,24 @@ bool ViewHarness::SavePng(BWindow* window, const std::string& path)
 
 void ViewHarness::QuitAll()
 {
-    for (BLooper* looper : LooperList::Default().Loopers()) {
-        BWindow* window = nullptr;
-        LooperList::Default().WithLooper(looper, [&](BLooper* live) {
-            window = dynamic_cast<BWindow*>(live);
-        });
-        if (window != nullptr && window->Lock())
+    // Only windows are locked: the application may be waiting on one of them.
+    std::vector<BLooper*> windows;
+    LooperList::Default().FindLooper([&](BLooper* live) {
+        if (dynamic_cast<BWindow*>(live) != nullptr)
+            windows.push_back(live);
+        return false;
+    });
+    for (BLooper* looper : windows) {
+        // Through a messenger: the window may be gone by now.
+        const BMessenger messenger(nullptr, looper);
+        if (!messenger.LockTarget())
+            continue;
+        BLooper* live = nullptr;
+        messenger.Target(&live);
+        if (auto* window = dynamic_cast<BWindow*>(live))
             window->Quit();
+        else if (live != nullptr)
+            live->Unlock();
     }
 }
 

@@ -1,5 +1,9 @@
 #include "tests/editor/app/EditorProgramFixture.h"
 
+#include "editor/app/EditorCommands.h"
+#include "editor/app/FindWindow.h"
+#include "editor/app/LumoraAboutBox.h"
+#include "editor/app/PrefWindow.h"
 #include "platform/app/Message.h"
 #include "tests/support/TestDictionary.h"
 
@@ -60,4 +64,24 @@ std::string EditorProgramFixture::Title(BWindow* window)
     std::string title = window->Title();
     window->Unlock();
     return title;
+}
+
+std::vector<BWindow*> EditorProgramFixture::OpenEveryWindow()
+{
+    Command(EditorCommand::kPreferences);
+    Command(EditorCommand::kFind);
+    Command(EditorCommand::kAbout);
+    std::vector<BWindow*> windows = {fEditor, OnlyWindowOf<PrefWindow>(),
+                                     OnlyWindowOf<FindWindow>(), OnlyWindowOf<LumoraAboutBox>()};
+    for (BWindow* window : windows)
+        EXPECT_NE(window, nullptr);
+    return windows;
+}
+
+std::vector<std::string> EditorProgramFixture::Titles(const std::vector<BWindow*>& windows)
+{
+    std::vector<std::string> titles;
+    for (BWindow* window : windows)
+        titles.push_back(window != nullptr ? Title(window) : std::string());
+    return titles;
 }

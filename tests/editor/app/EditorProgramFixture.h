@@ -12,7 +12,8 @@
 
 // The editor program over a tree with the run-time library and the common dictionaries
 // installed, with what the tests of its auxiliary windows ask of it.
-class EditorProgramFixture : public EditorAppFixture {
+class EditorProgramFixture : public EditorAppFixture
+{
 protected:
     void SetUp() override { InstallLumora(fTree); }
 
@@ -22,12 +23,12 @@ protected:
     void Command(uint32 what);
 
     // A dictionary file of the language code with these texts as entries 1, 2, 3 ...
-    void WriteDictionary(const std::string& name, int32 code, const std::vector<std::string>& texts);
+    void WriteDictionary(const std::string& name, int32 code,
+                         const std::vector<std::string>& texts);
     void SetDefaultLanguage(int32 language);
 
     // The application's windows of one class, looked at under the application's lock.
-    template <class Window>
-    std::vector<Window*> WindowsOf()
+    template <class Window> std::vector<Window*> WindowsOf()
     {
         std::vector<Window*> found;
         be_app->Lock();
@@ -38,8 +39,7 @@ protected:
         be_app->Unlock();
         return found;
     }
-    template <class Window>
-    Window* OnlyWindowOf()
+    template <class Window> Window* OnlyWindowOf()
     {
         std::vector<Window*> found = WindowsOf<Window>();
         EXPECT_EQ(found.size(), 1u);
@@ -49,4 +49,9 @@ protected:
     std::pair<int32, int32> CurrentCell();
     void SetCurrentCell(int32 column, int32 row);
     std::string Title(BWindow* window);
+
+    // Opens the settings, find and about windows beside the editor: the four windows a
+    // language change relabels, the editor first. Fails the test when one does not open.
+    std::vector<BWindow*> OpenEveryWindow();
+    std::vector<std::string> Titles(const std::vector<BWindow*>& windows);
 };

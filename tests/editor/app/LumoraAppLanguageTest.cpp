@@ -43,37 +43,27 @@ TEST_F(LumoraAppLanguageTest, AboutTwiceShowsOneBoxBesideTheEditor)
 TEST_F(LumoraAppLanguageTest, ALanguageChangeRelabelsEveryWindow)
 {
     Start();
-    Command(EditorCommand::kPreferences);
-    Command(EditorCommand::kFind);
-    Command(EditorCommand::kAbout);
-    std::vector<BWindow*> windows = {fEditor, OnlyWindowOf<PrefWindow>(),
-                                     OnlyWindowOf<FindWindow>(), OnlyWindowOf<LumoraAboutBox>()};
-    for (BWindow* window : windows)
-        ASSERT_NE(window, nullptr);
-    auto titles = [&] {
-        std::vector<std::string> seen;
-        for (BWindow* window : windows)
-            seen.push_back(Title(window));
-        return seen;
-    };
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Lumora Editor", "Lumora Editor Settings",
-                                                  "Find…", "Lumora Editor"}));
+    const std::vector<BWindow*> windows = OpenEveryWindow();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Titles(windows), (std::vector<std::string>{"Lumora Editor", "Lumora Editor Settings",
+                                                         "Find…", "Lumora Editor"}));
 
     // Without a language the message is ignored.
     Command(EditorCommand::kLanguageChanged);
-    EXPECT_EQ(titles()[1], "Lumora Editor Settings");
+    EXPECT_EQ(Titles(windows)[1], "Lumora Editor Settings");
 
     BMessage changed(EditorCommand::kLanguageChanged);
     changed.AddInt32("langid", kGerman);
     fApplication->PostMessage(&changed);
     fHarness.WaitUntilIdle();
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Lumora-Editor", "Lumora-Editor-Einstellungen",
-                                                  "Suchen…", "Lumora-Editor"}));
+    EXPECT_EQ(Titles(windows),
+              (std::vector<std::string>{"Lumora-Editor", "Lumora-Editor-Einstellungen", "Suchen…",
+                                        "Lumora-Editor"}));
 
     changed.ReplaceInt32("langid", kFrench);
     fApplication->PostMessage(&changed);
     fHarness.WaitUntilIdle();
-    EXPECT_EQ(titles(),
+    EXPECT_EQ(Titles(windows),
               (std::vector<std::string>{"Éditeur Lumora", "Réglages de l'éditeur Lumora",
                                         "Rechercher…", "Éditeur Lumora"}));
 }

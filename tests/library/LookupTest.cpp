@@ -57,6 +57,25 @@ protected:
         for (const Question& question : questions)
             EXPECT_EQ(Ask(question.command), question.answer) << question.command;
     }
+
+    // A change to the tree made between two calls of the same running program.
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        std::string question;
+        std::string answer;
+    };
+
+    void ExpectEveryChangeSeen(const std::vector<Change>& changes)
+    {
+        for (const Change& change : changes) {
+            // Asked twice first, so the answer is the cached one.
+            Ask(change.question);
+            Ask(change.question);
+            change.change();
+            EXPECT_EQ(Ask(change.question), change.answer) << change.what;
+        }
+    }
 };
 
 } // namespace
@@ -350,13 +369,7 @@ TEST_F(LookupTest, EveryChangeBeforeACallIsSeenByIt)
     // answers are cached in between.
     const std::string ask = "entry 1 " + Code(kGerman) + " 0 0";
     const std::string german = Code(kGerman);
-    struct Case {
-        const char* what;
-        std::function<void()> change;
-        std::string question;
-        std::string answer;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Change> cases = {
         {"added", [&] { WriteLocal("b", Dictionary("Deutsch", kGerman).Entry(1, "neu")); }, ask,
          "new:neu"},
         {"changed in place",
@@ -404,13 +417,7 @@ TEST_F(LookupTest, EveryChangeBeforeACallIsSeenByIt)
         {"library installed", [&] { InstallLibraryCopy("sysroot/usr/lib", 'n'); }, "bits",
          "4096:nnnn"},
     };
-    for (const Case& change : cases) {
-        // Asked twice first, so the answer is the cached one.
-        Ask(change.question);
-        Ask(change.question);
-        change.change();
-        EXPECT_EQ(Ask(change.question), change.answer) << change.what;
-    }
+    ExpectEveryChangeSeen(cases);
 }
 
 TEST_F(LookupTest, FoldersReachedThroughLinksAreSeenRetargeted)
@@ -440,13 +447,7 @@ TEST_F(LookupTest, FoldersReachedThroughLinksAreSeenRetargeted)
     fs::remove_all(fTree.Path("sysroot/etc/xdg/Lumora"));
     fs::create_symlink(fTree.Path("common"), fTree.Path("sysroot/etc/xdg/Lumora"));
 
-    struct Case {
-        const char* what;
-        std::function<void()> change;
-        std::string question;
-        std::string answer;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Change> cases = {
         {"application folder link renamed over", [&] { relink("app/Lumora", "folders/b"); },
          ask, "new:aus B"},
         {"application folder link removed and made again",
@@ -468,13 +469,7 @@ TEST_F(LookupTest, FoldersReachedThroughLinksAreSeenRetargeted)
          [&] { relink("sysroot/etc/xdg/Lumora", "common-only-french"); }, "list",
          "2:English,Fran\\xc3\\xa7ais,"},
     };
-    for (const Case& change : cases) {
-        // Asked twice first, so the answer is the cached one.
-        Ask(change.question);
-        Ask(change.question);
-        change.change();
-        EXPECT_EQ(Ask(change.question), change.answer) << change.what;
-    }
+    ExpectEveryChangeSeen(cases);
 }
 
 TEST_F(LookupTest, AnOverflowingQueueStillLetsEveryChangeBeSeen)

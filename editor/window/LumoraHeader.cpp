@@ -7,6 +7,7 @@
 #include "editor/window/LumoraEditor.h"
 #include "editor/window/LumoraTextView.h"
 #include "editor/window/ResizeCursors.h"
+#include "editor/window/SeparatorDrag.h"
 #include "platform/app/Application.h"
 #include "platform/display/InputDefs.h"
 #include "platform/interface/Cursor.h"
@@ -228,33 +229,7 @@ void LumoraHeader::UpdateColSize(int32 column, BPoint where, float left)
 
 float LumoraHeader::DoResize(float minimum, BPoint where)
 {
-    BeginRectTracking(BRect(where, where), B_TRACK_WHOLE_RECT);
-    const rgb_color ownHigh = HighColor();
-    const rgb_color tableHigh = fTable->HighColor();
-    const float headerHeight = Frame().Height();
-    const float tableHeight = fTable->Frame().Height();
-    fTable->SetHighColor(kSeparatorGrey);
-    float last = 0;
-    float x = where.x;
-    uint32 buttons = 0;
-    do {
-        Invalidate(BRect(x, 0, x, headerHeight));
-        snooze(kPollInterval);
-        BPoint point;
-        GetMouse(&point, &buttons, true);
-        x = std::max(point.x, minimum);
-        if (x != last) {
-            SetHighColor(kSeparatorGrey);
-            StrokeLine(BPoint(x, 0), BPoint(x, headerHeight));
-            fTable->StrokeLine(BPoint(x, 0), BPoint(x, tableHeight));
-            fTable->Invalidate(BRect(last, 0, last, tableHeight));
-            last = x;
-        }
-    } while (buttons != 0);
-    fTable->SetHighColor(tableHigh);
-    SetHighColor(ownHigh);
-    EndRectTracking();
-    return x;
+    return SeparatorDrag(this, fTable, B_VERTICAL).Follow(minimum, where);
 }
 
 void LumoraHeader::MoveColumn(BPoint where)

@@ -7,10 +7,10 @@
 #include "editor/window/LumoraEditor.h"
 #include "editor/window/LumoraTextView.h"
 #include "editor/window/ResizeCursors.h"
+#include "editor/window/SeparatorDrag.h"
 #include "platform/app/Application.h"
 #include "platform/display/InputDefs.h"
 #include "platform/interface/Cursor.h"
-#include "platform/kernel/Time.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,7 +31,6 @@ constexpr float kMinimumHeight = 15;
 constexpr float kEdgeZone = 5;
 constexpr float kTagWidth = 75;
 constexpr float kTextInset = 5;
-constexpr bigtime_t kPollInterval = 30000;
 
 // Significant hexadecimal digits that still fit 32 bits.
 constexpr size_t kHexDigits = 8;
@@ -207,33 +206,7 @@ void LumoraSider::MouseDown(BPoint where)
 
 float LumoraSider::DoResize(float minimum, BPoint where)
 {
-    BeginRectTracking(BRect(where, where), B_TRACK_WHOLE_RECT);
-    const rgb_color ownHigh = HighColor();
-    const rgb_color tableHigh = fTable->HighColor();
-    const float siderWidth = Frame().Width();
-    const float tableWidth = fTable->Frame().Width();
-    fTable->SetHighColor(kSeparatorGrey);
-    float last = 0;
-    float y = where.y;
-    uint32 buttons = 0;
-    do {
-        Invalidate(BRect(0, y, kTagWidth, y));
-        snooze(kPollInterval);
-        BPoint point;
-        GetMouse(&point, &buttons, true);
-        y = std::max(point.y, minimum);
-        if (y != last) {
-            SetHighColor(kSeparatorGrey);
-            StrokeLine(BPoint(0, y), BPoint(siderWidth, y));
-            fTable->StrokeLine(BPoint(0, y), BPoint(tableWidth, y));
-            fTable->Invalidate(BRect(0, last, tableWidth, last));
-            last = y;
-        }
-    } while (buttons != 0);
-    fTable->SetHighColor(tableHigh);
-    SetHighColor(ownHigh);
-    EndRectTracking();
-    return y;
+    return SeparatorDrag(this, fTable, B_HORIZONTAL).Follow(minimum, where);
 }
 
 // --- Selecting.

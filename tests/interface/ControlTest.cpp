@@ -4,7 +4,7 @@
 #include "platform/interface/RadioButton.h"
 #include "platform/interface/StringView.h"
 #include "platform/interface/Window.h"
-#include "tests/interface/MessageRecorder.h"
+#include "tests/interface/RecorderFixture.h"
 #include "tests/support/ViewHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +18,11 @@ constexpr uint32 kNotify = FourCC("NOTI");
 
 // A settings-like window: a grey backdrop with a button, a check box, two radio buttons
 // and a label, all aimed at a recorder standing in for the application.
-class ControlTest : public testing::Test
+class ControlTest : public RecorderFixture
 {
 protected:
     void SetUp() override
     {
-        fRecorder = new MessageRecorder();
         fWindow = new BWindow(BRect(100, 100, 399, 249), "controls", B_TITLED_WINDOW, 0);
         auto* backdrop = new BView(BRect(0, 0, 299, 149), "backdrop", B_FOLLOW_ALL, B_WILL_DRAW);
         backdrop->SetViewColor(224, 224, 224);
@@ -46,15 +45,6 @@ protected:
         fHarness.WaitUntilIdle();
     }
 
-    void TearDown() override
-    {
-        fHarness.QuitAll();
-        fRecorder->Lock();
-        fRecorder->Quit();
-    }
-
-    ViewHarness fHarness;
-    MessageRecorder* fRecorder = nullptr;
     BWindow* fWindow = nullptr;
     BButton* fButton = nullptr;
     BCheckBox* fCheckBox = nullptr;

@@ -5,7 +5,7 @@
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/PopUpMenu.h"
 #include "platform/interface/Window.h"
-#include "tests/interface/MessageRecorder.h"
+#include "tests/interface/RecorderFixture.h"
 #include "tests/support/ViewHarness.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +44,11 @@ BMenuItem* LanguageItem(const char* label, int32 language)
 }
 
 // An editor-like window: a menu bar with File and Size, and a language field.
-class MenuViewTest : public testing::Test
+class MenuViewTest : public RecorderFixture
 {
 protected:
     void SetUp() override
     {
-        fRecorder = new MessageRecorder();
         fWindow = new MenuTestWindow();
         auto* backdrop = new BView(fWindow->Bounds(), "backdrop", B_FOLLOW_ALL, B_WILL_DRAW);
         backdrop->SetViewColor(224, 224, 224);
@@ -89,13 +88,6 @@ protected:
         fHarness.WaitUntilIdle();
     }
 
-    void TearDown() override
-    {
-        fHarness.QuitAll();
-        fRecorder->Lock();
-        fRecorder->Quit();
-    }
-
     // The window an open menu shows in, null while it is closed.
     BWindow* MenuWindowOf(BMenu* menu)
     {
@@ -120,8 +112,6 @@ protected:
         return label;
     }
 
-    ViewHarness fHarness;
-    MessageRecorder* fRecorder = nullptr;
     MenuTestWindow* fWindow = nullptr;
     BMenuBar* fBar = nullptr;
     BMenu* fFile = nullptr;

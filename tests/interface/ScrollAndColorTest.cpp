@@ -5,7 +5,7 @@
 #include "platform/interface/ScrollBar.h"
 #include "platform/interface/ScrollView.h"
 #include "platform/interface/Window.h"
-#include "tests/interface/MessageRecorder.h"
+#include "tests/interface/RecorderFixture.h"
 #include "tests/support/ViewHarness.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +16,11 @@ namespace {
 
 constexpr uint32 kHighlight = FourCC("HILI");
 
-class ScrollAndColorTest : public testing::Test
+class ScrollAndColorTest : public RecorderFixture
 {
 protected:
     void SetUp() override
     {
-        fRecorder = new MessageRecorder();
         fWindow = new BWindow(BRect(50, 50, 449, 349), "scroll", B_TITLED_WINDOW, 0);
         // The grid's place in the editor window: 14 units left for the bars.
         fTarget = new BView(BRect(75, 20, 385, 285), "Entries", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
@@ -36,13 +35,6 @@ protected:
         fHarness.WaitUntilIdle();
     }
 
-    void TearDown() override
-    {
-        fHarness.QuitAll();
-        fRecorder->Lock();
-        fRecorder->Quit();
-    }
-
     BPoint Origin()
     {
         EXPECT_TRUE(fWindow->Lock());
@@ -51,8 +43,6 @@ protected:
         return origin;
     }
 
-    ViewHarness fHarness;
-    MessageRecorder* fRecorder = nullptr;
     BWindow* fWindow = nullptr;
     BView* fTarget = nullptr;
     BScrollView* fScrollView = nullptr;

@@ -9,7 +9,7 @@
 #include "platform/storage/Node.h"
 #include "platform/tracker/FileListView.h"
 #include "platform/tracker/RefFilter.h"
-#include "tests/interface/MessageRecorder.h"
+#include "tests/interface/RecorderFixture.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/ViewHarness.h"
 
@@ -46,7 +46,7 @@ std::vector<std::string> Refs(const BMessage& message, const char* name)
     return paths;
 }
 
-class FilePanelTest : public testing::Test
+class FilePanelTest : public RecorderFixture
 {
 protected:
     void SetUp() override
@@ -55,15 +55,12 @@ protected:
         fTree.WriteFile("dicts/a.dict", "a");
         fTree.WriteFile("dicts/notes.txt", "n");
         fTree.WriteFile("dicts/sub/inner.dict", "i");
-        fRecorder = new MessageRecorder();
     }
 
     void TearDown() override
     {
         fPanel.reset();
-        fHarness.QuitAll();
-        fRecorder->Lock();
-        fRecorder->Quit();
+        RecorderFixture::TearDown();
     }
 
     void MakePanel(file_panel_mode mode, bool multiple, BMessage* message)
@@ -109,8 +106,6 @@ protected:
     }
 
     TempTree fTree;
-    ViewHarness fHarness;
-    MessageRecorder* fRecorder = nullptr;
     std::unique_ptr<BFilePanel> fPanel;
     BWindow* fWindow = nullptr;
     FileListView* fFolders = nullptr;

@@ -46,6 +46,8 @@ struct DisplayBackend
     bool (*set_clipboard)(const std::string& text);
     bool (*get_clipboard)(std::string* text);
     void (*beep)();
+    // The window has the focus and its text input stands at window.textInput.
+    void (*set_text_input_rect)(DisplayWindow& window);
 };
 
 extern const DisplayBackend kHeadlessBackend;

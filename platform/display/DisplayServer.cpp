@@ -6,6 +6,7 @@
 #include "platform/kernel/Time.h"
 #include "platform/kernel/TypeConstants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -499,6 +500,40 @@ std::vector<uint8> DisplayServer::CurrentCursor()
     return fCursor;
 }
 
+// --- Text input.
+
+void DisplayServer::SetTextInputRect(int32 id, const TextInputRect& rect)
+{
+    Enqueue([this, id, rect] {
+        DisplayWindow* window = Find(id);
+        if (!window)
+            return;
+        {
+            std::lock_guard lock(fStateMutex);
+            if (window->textInput == rect)
+                return;
+            window->textInput = rect;
+        }
+        if (ActiveWindow() == id)
+            TellTextInputRect(id);
+    });
+}
+
+TextInputRect DisplayServer::TextInputRectOf(int32 id)
+{
+    Sync();
+    std::lock_guard lock(fStateMutex);
+    auto found = fWindows.find(id);
+    return found == fWindows.end() ? TextInputRect{} : found->second.textInput;
+}
+
+void DisplayServer::TellTextInputRect(int32 id)
+{
+    DisplayWindow* window = Find(id);
+    if (window && window->textInput.width > 0 && fBackend->set_text_input_rect)
+        fBackend->set_text_input_rect(*window);
+}
+
 // --- Clipboard and bell.
 
 void DisplayServer::SetClipboardText(const std::string& text)
@@ -764,8 +799,31 @@ void DisplayServer::HandleInput(const InputEvent& event)
         Post(target, message);
         break;
     }
+    case Kind::InputMethodPreedit:
+    case Kind::InputMethodCommit: {
+        int32 target = event.window != -1 ? event.window : ActiveWindow();
+        if (target == -1)
+            break;
+        const bool confirmed = event.kind == Kind::InputMethodCommit;
+        if (confirmed && event.bytes.empty())
+            break;
+        BMessage message(B_INPUT_METHOD_EVENT);
+        message.AddInt64("when", system_time());
+        message.AddString("be:string", event.bytes.c_str());
+        message.AddBool("be:confirmed", confirmed);
+        if (!confirmed) {
+            // A backend's offsets may be off the string; the view gets sound ones.
+            const int32 length = int32(event.bytes.size());
+            const int32 start = std::clamp(event.selectionStart, 0, length);
+            message.AddInt32("be:selection", start);
+            message.AddInt32("be:selection", std::clamp(event.selectionEnd, start, length));
+        }
+        Post(target, message);
+        break;
+    }
     case Kind::FocusGained:
         SetActive(event.window);
+        TellTextInputRect(event.window);
         break;
     case Kind::FocusLost:
         if (ActiveWindow() == event.window)

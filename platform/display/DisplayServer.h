@@ -36,6 +36,16 @@ struct DisplayWindowShape
     bool decorated = true;
 };
 
+struct TextInputRect
+{
+    int32 left = 0;
+    int32 top = 0;
+    int32 width = 0;
+    int32 height = 0;
+
+    bool operator==(const TextInputRect&) const = default;
+};
+
 // What the server knows of one window. Backends keep their own handle in backendData.
 struct DisplayWindow
 {
@@ -46,6 +56,9 @@ struct DisplayWindow
     // drawing into.
     std::shared_ptr<DisplaySurface> front;
     DisplayEventSink sink;
+    // Where the window's text input stands (window coordinates), for the input method's
+    // candidate window; empty (width 0) until the window tells.
+    TextInputRect textInput;
     void* backendData = nullptr;
 };
 
@@ -60,6 +73,10 @@ struct InputEvent
         Wheel,
         KeyDown,
         KeyUp,
+        // The input method's preedit changed (an empty one is withdrawn), or it committed
+        // text.
+        InputMethodPreedit,
+        InputMethodCommit,
         PointerLeft,
         FocusGained,
         FocusLost,
@@ -81,8 +98,12 @@ struct InputEvent
     int32 clicks = 0;
     uint32 modifiers = 0;
     // Keys: the bytes of the message (UTF-8 or a key byte) and the backend's key code.
+    // Input methods: the preedit or the committed text.
     std::string bytes;
     int32 key = 0;
+    // Preedit: the method's selection in it, byte offsets into `bytes` (equal: its cursor).
+    int32 selectionStart = 0;
+    int32 selectionEnd = 0;
     // Wheel: lines; resize: the new size in pixels.
     float deltaX = 0;
     float deltaY = 0;
@@ -160,6 +181,12 @@ public:
     // The cursor data last set; empty for the default cursor.
     std::vector<uint8> CurrentCursor();
 
+    // --- Text input. Where the window's focused text field has its caret (window
+    // coordinates), so that the input method puts its candidate window there; kept per
+    // window and handed to the desktop whenever that window has the focus.
+    void SetTextInputRect(int32 id, const TextInputRect& rect);
+    TextInputRect TextInputRectOf(int32 id);
+
     // --- Clipboard and bell.
     void SetClipboardText(const std::string& text);
     std::string ClipboardText();
@@ -191,6 +218,8 @@ private:
     void SetActive(int32 id);
     void Raise(int32 id);
     int32 CountClicks(const InputEvent& event);
+    // Hands the window's text input rectangle to the backend (it has the focus).
+    void TellTextInputRect(int32 id);
 
     const DisplayBackend* fBackend;
     std::thread fThread;

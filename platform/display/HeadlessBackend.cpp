@@ -1,7 +1,8 @@
 // The headless backend: windows live only in memory, on a screen of the size asked for.
 //
 // Supports: any number of windows with their frames, titles and stacking; input only as
-// injected through DisplayServer::Inject; the clipboard and the cursor as state the server
+// injected through DisplayServer::Inject (input-method preedits and commits too); the text
+// input rectangle, the clipboard and the cursor as state the server
 // keeps; a bell that is counted.
 // Does not support: anything a person could see; a window manager (a window that shows
 // takes the focus, a click raises and activates its window).
@@ -48,4 +49,5 @@ const DisplayBackend kHeadlessBackend = {
     .set_clipboard = nullptr,
     .get_clipboard = nullptr,
     .beep = nullptr,
+    .set_text_input_rect = nullptr,
 };

@@ -21,6 +21,13 @@ enum : uint32 {
     // character without modifiers), "modifiers", "when".
     B_KEY_DOWN = FourCC("_KYD"),
     B_KEY_UP = FourCC("_KYU"),
+    // What an input method composes, for the focus view. Fields "be:string" (UTF-8),
+    // "be:confirmed" (bool) and, for a preedit, "be:selection" (two int32 values: the byte
+    // offsets in the string where the method's selection starts and ends; equal, they are
+    // its cursor). Unconfirmed, the string is the preedit to show at the caret in place of
+    // the last one, and an empty string withdraws it; confirmed, the preedit is gone and
+    // the string is the text committed, to be inserted as one edit.
+    B_INPUT_METHOD_EVENT = FourCC("_IME"),
     // Field "active" (bool): the window gained or lost the keyboard focus.
     B_WINDOW_ACTIVATED = FourCC("_ACT"),
     // Field "where" (B_POINT_TYPE): the new left-top of the window's content, on the screen.

@@ -2,8 +2,10 @@
 //
 // Supports: several windows with titles, borders or none, moving and resizing by program
 // and by the user (reported back), showing, hiding and raising; mouse buttons, motion,
-// wheel, entering and leaving; keys, typed text (one message per character) and the
-// Ctrl shortcuts; focus changes; close requests; 16 × 16 one-bit cursors; the desktop's
+// wheel, entering and leaving; keys, typed text (one message per character typed) and the
+// Ctrl shortcuts; input methods (preedit, its cursor and selection, commits of any length
+// as one message) with the candidate window placed at the text input rectangle; focus
+// changes; close requests; 16 × 16 one-bit cursors; the desktop's
 // clipboard (text); the X11 bell; X errors about windows that have gone are passed over.
 // Does not support: separate zoom and minimise buttons (the window manager decides
 // them); placing windows on Wayland, where the compositor places them and reports no
@@ -19,6 +21,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,6 +34,10 @@ SDL_Cursor* sCursor = nullptr;
 std::map<Uint32, int32> sWindowIds;
 // The key code of the last key pressed, to go with the text it types.
 int32 sLastKey = 0;
+// Whether the input method shows a preedit: the text it then sends is its commit.
+bool sComposing = false;
+// A commit being gathered: SDL splits a long one into several text events in a row.
+InputEvent sCommit;
 
 SDL_Window* WindowOf(DisplayWindow& window)
 {
@@ -113,6 +120,46 @@ uint8 KeyByte(SDL_Keycode sym)
     }
 }
 
+// The bytes of the UTF-8 character at `text` (not at its end).
+size_t CharacterLength(const char* text)
+{
+    size_t length = 1;
+    while ((text[length] & 0xC0) == 0x80)
+        length++;
+    return length;
+}
+
+// SDL counts a preedit's cursor in characters; the server in bytes.
+int32 ByteOffset(const std::string& text, int32 characters)
+{
+    size_t at = 0;
+    for (; characters > 0 && at < text.size(); characters--)
+        at += CharacterLength(text.c_str() + at);
+    return int32(at);
+}
+
+void SendPreedit(DisplayServer& server, Uint32 windowId, const char* text, Sint32 start,
+                 Sint32 length)
+{
+    InputEvent event;
+    event.kind = InputEvent::Kind::InputMethodPreedit;
+    event.window = ServerId(windowId);
+    event.bytes = text;
+    event.selectionStart = ByteOffset(event.bytes, std::max<Sint32>(start, 0));
+    event.selectionEnd =
+        ByteOffset(event.bytes, std::max<Sint32>(start, 0) + std::max<Sint32>(length, 0));
+    sComposing = !event.bytes.empty();
+    server.HandleInput(event);
+}
+
+void FlushCommit(DisplayServer& server)
+{
+    if (sCommit.bytes.empty())
+        return;
+    server.HandleInput(sCommit);
+    sCommit.bytes.clear();
+}
+
 // Pointer positions arrive relative to a window; the server works in screen coordinates.
 void ToScreen(DisplayServer& server, int32 window, float* x, float* y)
 {
@@ -177,25 +224,38 @@ void Translate(DisplayServer& server, const SDL_Event& sdl)
         server.HandleInput(event);
         return;
     }
+    case SDL_TEXTEDITING:
+        SendPreedit(server, sdl.edit.windowID, sdl.edit.text, sdl.edit.start, sdl.edit.length);
+        return;
+    case SDL_TEXTEDITING_EXT:
+        SendPreedit(server, sdl.editExt.windowID, sdl.editExt.text, sdl.editExt.start,
+                    sdl.editExt.length);
+        return;
     case SDL_TEXTINPUT: {
+        const char* text = sdl.text.text;
+        const size_t first = text[0] != '\0' ? CharacterLength(text) : 0;
+        // Text that follows a preedit, or comes several characters at once, is an input
+        // method's commit: one edit, never a row of typed keys.
+        if (sComposing || !sCommit.bytes.empty() || text[first] != '\0') {
+            sComposing = false;
+            sCommit.kind = Kind::InputMethodCommit;
+            sCommit.window = ServerId(sdl.text.windowID);
+            sCommit.bytes += text;
+            return;
+        }
         uint32 modifiers = Modifiers(SDL_GetModState());
         if (modifiers & B_COMMAND_KEY)
             return;
-        const char* text = sdl.text.text;
-        while (*text != '\0') {
-            // One message per character, its UTF-8 bytes together.
-            size_t length = 1;
-            while ((text[length] & 0xC0) == 0x80)
-                length++;
-            InputEvent key;
-            key.kind = Kind::KeyDown;
-            key.window = ServerId(sdl.text.windowID);
-            key.modifiers = modifiers;
-            key.key = sLastKey;
-            key.bytes.assign(text, length);
-            server.HandleInput(key);
-            text += length;
-        }
+        if (first == 0)
+            return;
+        // One typed character, its UTF-8 bytes together.
+        InputEvent key;
+        key.kind = Kind::KeyDown;
+        key.window = ServerId(sdl.text.windowID);
+        key.modifiers = modifiers;
+        key.key = sLastKey;
+        key.bytes.assign(text, first);
+        server.HandleInput(key);
         return;
     }
     case SDL_WINDOWEVENT:
@@ -282,6 +342,8 @@ bool Open(int32, int32)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Preedits and commits of any length, not cut at SDL's 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     // The windows' pixels go straight to the display's own framebuffer: an accelerated one
     // would make SDL destroy and recreate each window at its first present, under the
     // eyes of whoever holds its id (window managers, xdotool).
@@ -416,9 +478,14 @@ void WaitEvents(DisplayServer& server, int32 timeoutMs)
     if (!SDL_WaitEventTimeout(&event, timeoutMs))
         return;
     do {
+        if (event.type != SDL_TEXTINPUT)
+            FlushCommit(server);
         if (event.type != sWakeEvent)
             Translate(server, event);
+        if (event.type == SDL_TEXTEDITING_EXT)
+            SDL_free(event.editExt.text);
     } while (SDL_PollEvent(&event));
+    FlushCommit(server);
 }
 
 void Wake()
@@ -474,6 +541,17 @@ void Beep()
     }
 }
 
+// SDL places the candidate window for the window with the keyboard focus.
+void SetTextInputRect(DisplayWindow& window)
+{
+    SDL_Window* sdl = WindowOf(window);
+    if (sdl == nullptr || SDL_GetKeyboardFocus() != sdl)
+        return;
+    const SDL_Rect rect{window.textInput.left, window.textInput.top, window.textInput.width,
+                        window.textInput.height};
+    SDL_SetTextInputRect(&rect);
+}
+
 } // namespace
 
 const DisplayBackend kSdlBackend = {
@@ -496,4 +574,5 @@ const DisplayBackend kSdlBackend = {
     .set_clipboard = SetClipboard,
     .get_clipboard = GetClipboard,
     .beep = Beep,
+    .set_text_input_rect = SetTextInputRect,
 };

@@ -285,9 +285,14 @@ float BTextView::LineLeft(const TextLine& laidOut) const
 
 TextLine BTextView::LaidOut(const Line& line) const
 {
+    return LaidOut(std::string_view(Text() + line.start, size_t(line.end - line.start)));
+}
+
+TextLine BTextView::LaidOut(std::string_view text) const
+{
     BFont font;
     GetFont(&font);
-    return TextLine(font, Text() + line.start, line.end - line.start);
+    return TextLine(font, text.data(), int32(text.size()));
 }
 
 float BTextView::OffsetX(const Line& line, int32 offset) const
@@ -340,7 +345,7 @@ BPoint BTextView::PointAt(int32 offset, float* height) const
 bool BTextView::ShowsCaret() const
 {
     return fEditable && IsFocus() && Window() != nullptr && Window()->IsActive() &&
-           !fModel.HasSelection();
+           (!fModel.HasSelection() || !fPreedit.empty());
 }
 
 void BTextView::Draw(BRect)
@@ -351,10 +356,32 @@ void BTextView::Draw(BRect)
     float lineHeight = LineHeight();
     int32 selectionStart = fModel.SelectionStart();
     int32 selectionEnd = fModel.SelectionEnd();
+    // A preedit shows in place of the selection, which it replaces once committed.
+    const size_t composedLine = fPreedit.empty() ? fLines.size() : size_t(LineOf(selectionStart));
     bool showSelection = fSelectable && fModel.HasSelection();
     for (size_t i = 0; i < fLines.size(); i++) {
         const Line& line = fLines[i];
         float top = fTextRect.top + float(i) * lineHeight;
+        const float baseline = top + std::ceil(height.ascent);
+        if (i == composedLine) {
+            int32 preeditAt = 0;
+            const std::string shown = ComposedText(line, &preeditAt);
+            const TextLine composed = LaidOut(shown);
+            const float lineLeft = LineLeft(composed);
+            SetHighColor(fTextColor);
+            DrawString(shown.c_str(), int32(shown.size()), BPoint(lineLeft, baseline));
+            // The preedit is underlined; the part the method has selected (the clause it
+            // converts) doubly so.
+            const int32 preeditEnd = preeditAt + int32(fPreedit.size());
+            for (const auto& [left, right] : composed.Ranges(preeditAt, preeditEnd))
+                FillRect(BRect(lineLeft + left, top + lineHeight - 1, lineLeft + right - 1,
+                               top + lineHeight - 1));
+            for (const auto& [left, right] : composed.Ranges(preeditAt + fPreeditSelectionStart,
+                                                             preeditAt + fPreeditSelectionEnd))
+                FillRect(BRect(lineLeft + left, top + lineHeight - 2, lineLeft + right - 1,
+                               top + lineHeight - 1));
+            continue;
+        }
         const TextLine laidOut = LaidOut(line);
         const float lineLeft = LineLeft(laidOut);
         if (showSelection && selectionStart <= line.end && selectionEnd > line.start) {
@@ -375,14 +402,51 @@ void BTextView::Draw(BRect)
             }
         }
         SetHighColor(fTextColor);
-        DrawString(Text() + line.start, line.end - line.start,
-                   BPoint(lineLeft, top + std::ceil(height.ascent)));
+        DrawString(Text() + line.start, line.end - line.start, BPoint(lineLeft, baseline));
     }
     if (ShowsCaret()) {
-        BPoint caret = PointAt(fModel.Caret());
+        BPoint caret = CaretPoint();
         SetHighColor(fTextColor);
         StrokeLine(caret, caret + BPoint(0, lineHeight - 1));
     }
+    TellTextInputRect();
+}
+
+std::string BTextView::ComposedText(const Line& line, int32* preeditAt) const
+{
+    const std::string& text = fModel.Text();
+    const int32 start = std::clamp(fModel.SelectionStart(), line.start, line.end);
+    const int32 resume = std::clamp(fModel.SelectionEnd(), start, line.end);
+    std::string composed = text.substr(size_t(line.start), size_t(start - line.start));
+    composed += fPreedit;
+    composed += text.substr(size_t(resume), size_t(line.end - resume));
+    *preeditAt = start - line.start;
+    return composed;
+}
+
+BPoint BTextView::CaretPoint() const
+{
+    if (fPreedit.empty())
+        return PointAt(fModel.Caret());
+    const int32 index = LineOf(fModel.SelectionStart());
+    int32 preeditAt = 0;
+    const TextLine composed = LaidOut(ComposedText(fLines[size_t(index)], &preeditAt));
+    return BPoint(LineLeft(composed) + composed.CaretX(preeditAt + fPreeditSelectionStart),
+                  fTextRect.top + float(index) * LineHeight());
+}
+
+void BTextView::TellTextInputRect()
+{
+    if (!fEditable || !IsFocus() || Window() == nullptr)
+        return;
+    const BPoint caret = CaretPoint();
+    const BRect rect =
+        ConvertToWindow(BRect(caret.x, caret.y, caret.x, caret.y + LineHeight() - 1));
+    if (fHasToldTextInput && rect == fToldTextInput)
+        return;
+    fToldTextInput = rect;
+    fHasToldTextInput = true;
+    Window()->SetTextInputRect(rect);
 }
 
 // --- Input.
@@ -465,8 +529,8 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes)
 
 void BTextView::ScrollToCaret()
 {
-    float height = 0;
-    BPoint caret = PointAt(fModel.Caret(), &height);
+    const float height = LineHeight();
+    BPoint caret = CaretPoint();
     BRect bounds = Bounds();
     float dx = 0, dy = 0;
     if (caret.x < bounds.left)
@@ -582,12 +646,65 @@ void BTextView::HandleKey(const char* bytes, int32 numBytes)
         Insert(std::string(bytes, size_t(numBytes)).c_str());
 }
 
+void BTextView::MessageReceived(BMessage* message)
+{
+    if (message->what == B_INPUT_METHOD_EVENT) {
+        HandleInputMethod(*message);
+        return;
+    }
+    BView::MessageReceived(message);
+}
+
+void BTextView::HandleInputMethod(const BMessage& message)
+{
+    const char* text = nullptr;
+    bool confirmed = false;
+    if (message.FindString("be:string", &text) != B_OK || text == nullptr)
+        return;
+    message.FindBool("be:confirmed", &confirmed);
+    // Methods withdraw their preedit often, also where they showed none.
+    if (!confirmed && text[0] == '\0' && fPreedit.empty())
+        return;
+    fPreedit.clear();
+    fPreeditSelectionStart = fPreeditSelectionEnd = 0;
+    if (!fEditable) {
+        Invalidate();
+        return;
+    }
+    std::string string = text;
+    TextEditModel::TrimPartialCharacter(&string);
+    if (confirmed) {
+        Insert(string.c_str());
+    } else {
+        fPreedit = std::move(string);
+        int32 start = 0, end = 0;
+        message.FindInt32("be:selection", 0, &start);
+        message.FindInt32("be:selection", 1, &end);
+        // Offsets inside a character move back to its start.
+        auto toCharacter = [this](int32 offset) {
+            offset = std::clamp(offset, 0, int32(fPreedit.size()));
+            while (offset > 0 && (uint8(fPreedit[size_t(offset)]) & 0xC0) == 0x80)
+                offset--;
+            return offset;
+        };
+        fPreeditSelectionStart = toCharacter(start);
+        fPreeditSelectionEnd = std::max(toCharacter(end), fPreeditSelectionStart);
+        Invalidate();
+    }
+    ScrollToCaret();
+}
+
 void BTextView::MakeFocus(bool focused)
 {
     bool was = IsFocus();
     BView::MakeFocus(focused);
-    if (was != IsFocus())
+    if (was != IsFocus()) {
+        // The input method composes for the focus view only; a view that takes the focus
+        // tells it where its caret is anew.
+        fPreedit.clear();
+        fHasToldTextInput = false;
         Invalidate();
+    }
 }
 
 void BTextView::WindowActivated(bool)

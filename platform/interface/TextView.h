@@ -3,6 +3,8 @@
 #include "platform/interface/TextEditModel.h"
 #include "platform/interface/View.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 class BClipboard;
@@ -12,8 +14,10 @@ class BClipboard;
 // Home, End, arrows, with Shift to select), mouse selection and a caret. Lines break at
 // newlines and, with word wrap, at the last space that fits the text rectangle.
 //
-// The text rectangle is where the text lies, in the view's coordinates. Input methods are
-// not supported.
+// The text rectangle is where the text lies, in the view's coordinates. An input method's
+// preedit shows in place at the caret, underlined, without being part of the text, and its
+// commit goes in as one edit; the view tells the window where its caret is, so that the
+// method's candidate window shows there.
 class TextLine;
 
 class BTextView : public BView
@@ -77,6 +81,7 @@ public:
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
     void MouseUp(BPoint where) override;
     void KeyDown(const char* bytes, int32 numBytes) override;
+    void MessageReceived(BMessage* message) override;
     void MakeFocus(bool focused = true) override;
     void WindowActivated(bool active) override;
     void FrameResized(float width, float height) override;
@@ -92,6 +97,7 @@ private:
     void Layout() const;
     int32 LineOf(int32 offset) const;
     TextLine LaidOut(const Line& line) const;
+    TextLine LaidOut(std::string_view text) const;
     // Where the line starts on the screen, by the alignment and the line's direction.
     float LineLeft(const TextLine& laidOut) const;
     float OffsetX(const Line& line, int32 offset) const;
@@ -101,6 +107,13 @@ private:
     int32 VisualStep(int32 offset, int direction) const;
     void MoveVertically(int32 lines, TextEditModel::Extend extend);
     void HandleKey(const char* bytes, int32 numBytes);
+    void HandleInputMethod(const BMessage& message);
+    // The text of the line that holds the selection's start as it shows with the preedit
+    // put there in place of the selection; `preeditAt` is where the preedit starts in it.
+    std::string ComposedText(const Line& line, int32* preeditAt) const;
+    // Where the caret shows: at the preedit's own cursor while there is one.
+    BPoint CaretPoint() const;
+    void TellTextInputRect();
     // Scrolls the view so that the caret shows, for fields narrower than their text.
     void ScrollToCaret();
     uint32 CurrentModifiers() const;
@@ -116,6 +129,14 @@ private:
     bool fMouseSelecting = false;
     // Where up and down keep the caret, across lines of different lengths.
     float fGoalX = -1;
+    // What an input method is composing, and its selection in it (bytes; equal, its
+    // cursor).
+    std::string fPreedit;
+    int32 fPreeditSelectionStart = 0;
+    int32 fPreeditSelectionEnd = 0;
+    // The text input rectangle last told, in the window's coordinates.
+    BRect fToldTextInput;
+    bool fHasToldTextInput = false;
 
     mutable std::vector<Line> fLines;
     mutable bool fLayoutValid = false;

@@ -249,6 +249,16 @@ void BWindow::SetFocus(BView* view)
         old->MakeFocus(false);
 }
 
+void BWindow::SetTextInputRect(BRect rect)
+{
+    TextInputRect pixels;
+    pixels.left = int32(std::floor(rect.left));
+    pixels.top = int32(std::floor(rect.top));
+    pixels.width = std::max(int32(std::ceil(rect.right)) - pixels.left + 1, 1);
+    pixels.height = std::max(int32(std::ceil(rect.bottom)) - pixels.top + 1, 1);
+    fDisplay->SetTextInputRect(fDisplayId, pixels);
+}
+
 void BWindow::MoveFocus(bool backward)
 {
     std::vector<BView*> views;
@@ -447,6 +457,10 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case B_KEY_DOWN:
     case B_KEY_UP:
         HandleKey(message);
+        return;
+    case B_INPUT_METHOD_EVENT:
+        if (fFocus != nullptr)
+            fFocus->MessageReceived(message);
         return;
     case B_MOUSE_WHEEL_CHANGED: {
         BPoint where;

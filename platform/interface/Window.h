@@ -69,6 +69,10 @@ public:
     // The deepest visible view under a point in window coordinates.
     BView* FindView(BPoint point) const;
     BView* CurrentFocus() const { return fFocus; }
+    // Where the focus view's text input stands (window coordinates, edges inclusive): the
+    // input method shows its candidate window there. The focus view gets what the method
+    // composes as B_INPUT_METHOD_EVENT messages.
+    void SetTextInputRect(BRect rect);
 
     // Sends a message to a handler when the key is typed with the Command key (Ctrl) and
     // the modifiers; tried before the focus view gets the key. The window owns the message.

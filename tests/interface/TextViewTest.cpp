@@ -9,6 +9,8 @@
 
 #include <pango/pango.h>
 
+#include <cmath>
+
 namespace {
 
 // A window with a multi-line field (as the find window has) and a one-line field.
@@ -362,5 +364,113 @@ TEST_F(TextViewTest, TextWithoutSpacesWrapsAtItsLineBreakOpportunities)
     for (int32 start : starts) {
         glong index = g_utf8_pointer_to_offset(text.c_str(), text.c_str() + start);
         EXPECT_TRUE(attributes[size_t(index)].is_line_break) << "a line starts at " << start;
+    }
+}
+
+// An input method's preedit shows underlined in place at the caret, outside the text; its
+// commit goes in once; withdrawn, it leaves nothing. The candidate window follows the caret.
+TEST_F(TextViewTest, APreeditShowsUnderlinedAtTheCaretAndItsCommitGoesInOnce)
+{
+    const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC"; // 日本
+    const std::string nihongo = nihon + "\xE8\xAA\x9E";   // 日本語
+    ASSERT_TRUE(fWindow->Lock());
+    fLine->SetText("ab");
+    fLine->MakeFocus(true);
+    fLine->Select(2, 2);
+    const float start = fLine->PointAt(2).x;
+    const float first = fLine->StringWidth(nihon.c_str(), 3);
+    const float both = fLine->StringWidth(nihon.c_str());
+    const int32 bottom = int32(fLine->LineHeight()) - 1;
+    fWindow->Unlock();
+    // Whether every pixel of a row of the field is dark between two x.
+    auto darkRow = [&](int32 y, float from, float to) {
+        for (int32 x = int32(std::ceil(from)) + 1; x < int32(to) - 1; x++) {
+            if (fHarness.ColorAt(fLine, BPoint(float(x), float(y))).red > 100)
+                return false;
+        }
+        return true;
+    };
+    auto inputRectLeft = [&] { return fHarness.TextInputRect(fWindow).left; };
+
+    // The method converts the first of two characters: its cursor there, that clause
+    // doubly underlined.
+    fHarness.Preedit(nihon, 0, 3);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_STREQ(fLine->Text(), "ab") << "a preedit is not text";
+    const BPoint fieldInWindow = fLine->ConvertToWindow(BPoint(0, 0));
+    fWindow->Unlock();
+    EXPECT_EQ(Selection(fLine), std::make_pair(2, 2));
+    EXPECT_TRUE(darkRow(bottom, start, start + both)) << "the preedit is underlined";
+    EXPECT_TRUE(darkRow(bottom - 1, start, start + first)) << "its selected clause doubly";
+    EXPECT_FALSE(darkRow(bottom - 1, start + first, start + both));
+    EXPECT_FALSE(darkRow(bottom, 0, start)) << "the text before it is not underlined";
+    EXPECT_NEAR(inputRectLeft(), fieldInWindow.x + start, 1);
+
+    // The cursor at the end of the preedit: the candidate window goes with it.
+    fHarness.Preedit(nihon, 6, 6);
+    fHarness.WaitUntilIdle();
+    EXPECT_NEAR(inputRectLeft(), fieldInWindow.x + start + both, 1);
+    EXPECT_FALSE(darkRow(bottom - 1, start, start + first)) << "no clause is selected";
+
+    // Withdrawn, the preedit leaves the field as it was.
+    fHarness.Preedit("");
+    fHarness.WaitUntilIdle();
+    EXPECT_FALSE(darkRow(bottom, start, start + both));
+    EXPECT_NEAR(inputRectLeft(), fieldInWindow.x + start, 1);
+
+    fHarness.Preedit(nihon, 6, 6);
+    fHarness.CommitText(nihongo);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_STREQ(fLine->Text(), ("ab" + nihongo).c_str());
+    const float end = fLine->PointAt(11).x;
+    fWindow->Unlock();
+    EXPECT_EQ(Selection(fLine), std::make_pair(11, 11));
+    EXPECT_FALSE(darkRow(bottom, start, start + both)) << "a commit is not underlined";
+    EXPECT_NEAR(inputRectLeft(), fieldInWindow.x + end, 1);
+
+    // A commit replaces the selection, as typing does.
+    ASSERT_TRUE(fWindow->Lock());
+    fLine->Select(0, 2);
+    fWindow->Unlock();
+    fHarness.Preedit(nihon, 6, 6);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_STREQ(fLine->Text(), ("ab" + nihongo).c_str());
+    fWindow->Unlock();
+    fHarness.CommitText(nihon);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_STREQ(fLine->Text(), (nihon + nihongo).c_str());
+    fWindow->Unlock();
+}
+
+// The candidate window stays at the caret as the caret moves and the field scrolls.
+TEST_F(TextViewTest, TheTextInputRectangleFollowsTheCaretAndTheScrolling)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    fLine->SetText("the quick brown fox jumps over the lazy dog, twice over and again");
+    fLine->MakeFocus(true);
+    fLine->Select(0, 0);
+    fWindow->Unlock();
+    fHarness.WaitUntilIdle();
+    for (const uint8 key :
+         {uint8(B_RIGHT_ARROW), uint8(B_END), uint8(B_LEFT_ARROW), uint8(B_HOME)}) {
+        SCOPED_TRACE(int(key));
+        fHarness.PressKey(key);
+        fHarness.WaitUntilIdle();
+        const int32 offset = Selection(fLine).first;
+        ASSERT_TRUE(fWindow->Lock());
+        const BPoint caret = fLine->ConvertToWindow(fLine->PointAt(offset));
+        const BRect frame = fLine->ConvertToWindow(fLine->Bounds());
+        const float height = fLine->LineHeight();
+        fWindow->Unlock();
+        const BRect told = fHarness.TextInputRect(fWindow);
+        EXPECT_NEAR(told.left, caret.x, 1);
+        EXPECT_NEAR(told.top, caret.y, 1);
+        EXPECT_NEAR(told.Height() + 1, height, 1);
+        EXPECT_GE(told.left, frame.left) << "the caret shows in the field";
+        EXPECT_LE(told.left, frame.right);
     }
 }

@@ -171,6 +171,24 @@ void ViewHarness::Type(const std::string& text)
     }
 }
 
+void ViewHarness::Preedit(const std::string& text, int32 selectionStart, int32 selectionEnd)
+{
+    InputEvent event;
+    event.kind = InputEvent::Kind::InputMethodPreedit;
+    event.bytes = text;
+    event.selectionStart = selectionStart;
+    event.selectionEnd = selectionEnd;
+    DisplayServer::Default().Inject(event);
+}
+
+void ViewHarness::CommitText(const std::string& text)
+{
+    InputEvent event;
+    event.kind = InputEvent::Kind::InputMethodCommit;
+    event.bytes = text;
+    DisplayServer::Default().Inject(event);
+}
+
 BView* ViewHarness::FindView(BWindow* window, const char* name)
 {
     BView* view = nullptr;
@@ -204,6 +222,13 @@ rgb_color ViewHarness::ColorAt(BView* view, BPoint where)
         return make_color(0, 0, 0, 0);
     return ColorAt(window, int32(std::floor(inWindow.x + 0.5f)),
                    int32(std::floor(inWindow.y + 0.5f)));
+}
+
+BRect ViewHarness::TextInputRect(BWindow* window)
+{
+    const ::TextInputRect rect = DisplayServer::Default().TextInputRectOf(window->DisplayId());
+    return BRect(float(rect.left), float(rect.top), float(rect.left + rect.width - 1),
+                 float(rect.top + rect.height - 1));
 }
 
 bool ViewHarness::SavePng(BWindow* window, const std::string& path)

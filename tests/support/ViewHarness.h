@@ -2,6 +2,7 @@
 
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/Point.h"
+#include "platform/interface/Rect.h"
 #include "platform/kernel/Types.h"
 
 #include <functional>
@@ -64,6 +65,10 @@ public:
     void PressKey(uint8 keyByte, uint32 modifiers = 0);
     // Every character of the text, one key each.
     void Type(const std::string& text);
+    // An input method, to the active window: the preedit it shows (empty: withdrawn) with
+    // its selection or cursor (byte offsets), and the text it commits.
+    void Preedit(const std::string& text, int32 selectionStart = 0, int32 selectionEnd = 0);
+    void CommitText(const std::string& text);
 
     // --- Looking at windows. These lock the window while they look.
     BView* FindView(BWindow* window, const char* name);
@@ -71,6 +76,9 @@ public:
     rgb_color ColorAt(BWindow* window, int32 x, int32 y);
     // The colour at a point of a view.
     rgb_color ColorAt(BView* view, BPoint where);
+    // Where the window last told the display its text input stands (window coordinates),
+    // for the input method's candidate window.
+    BRect TextInputRect(BWindow* window);
     // Writes the window as presented to a PNG file for a person to look at.
     bool SavePng(BWindow* window, const std::string& path);
 

@@ -273,3 +273,33 @@ TEST_F(LumoraTextViewTest, AnEditorWhoseTargetIsGoneCommitsNothing)
     fHarness.QuitAll();
     EXPECT_EQ(fApp->undo.CountItems(), 0);
 }
+
+// What an input method composes is no text until it commits: a commit of several
+// characters is one edit of the cell, undone in one step, and a preedit still showing as
+// the editor closes is not written.
+TEST_F(LumoraTextViewTest, AnInputMethodsCommitIsOneUndoStepAndItsPreeditIsNeverWritten)
+{
+    const std::string nihongo = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"; // 日本語
+    const std::string kana = "\xE3\x81\xAB\xE3\x81\xBB";                 // にほ
+    SetCell("xyz");
+    LumoraTextView* editor = Open();
+    fHarness.PressKey(B_END);
+    fHarness.Preedit(kana, 6, 6);
+    fHarness.WaitUntilIdle();
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_STREQ(editor->Text(), "xyz");
+    fWindow->Unlock();
+    fHarness.CommitText(nihongo);
+    fHarness.Preedit(kana, 6, 6);
+    fHarness.WaitUntilIdle();
+    fApp->DestroyEditor();
+    fHarness.WaitUntilIdle();
+
+    EXPECT_EQ(Cell(), "xyz" + nihongo);
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(fCells->written, std::vector<std::string>{"xyz" + nihongo});
+    EXPECT_EQ(fApp->undo.CountItems(), 1);
+    fWindow->Unlock();
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Cell(), "xyz");
+}

@@ -339,6 +339,67 @@ TEST_F(TextViewTest, ArrowsMoveOnTheScreenThroughRightToLeftTextAndClicksFindThe
     EXPECT_EQ(Selection(fLine), std::make_pair(8, 8));
 }
 
+// Home and End go to the ends of the line as it reads: the right end first for a
+// right-to-left paragraph, also when digits or a left-to-right word stand at an end; with
+// Shift they select from the caret.
+TEST_F(TextViewTest, HomeAndEndGoToTheEndsOfAMixedLineAsItReads)
+{
+    const std::string arabic = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"; // سلام
+    const std::string hebrewDigits = "\xD7\xA9\xD7\x9C 12";          // של 12
+    const std::string digitsHebrew = "12 \xD7\xA9\xD7\x9C";          // 12 של
+    struct Case
+    {
+        std::string text;
+        int32 caret;
+        uint8 key;
+        uint32 modifiers;
+        std::pair<int32, int32> want;
+        // Where the caret shows: at the line's right end, or its left.
+        bool atRight;
+    };
+    const std::vector<Case> cases = {
+        {arabic, 4, B_HOME, 0, {0, 0}, true},
+        {arabic, 4, B_END, 0, {8, 8}, false},
+        {arabic, 4, B_HOME, B_SHIFT_KEY, {0, 4}, true},
+        {arabic, 4, B_END, B_SHIFT_KEY, {4, 8}, false},
+        // The digits read left to right inside the right-to-left line: Home still goes to
+        // the line's right end, End to its left, wherever the caret stands among them.
+        {hebrewDigits, 6, B_HOME, 0, {0, 0}, true},
+        {hebrewDigits, 6, B_END, 0, {7, 7}, false},
+        {hebrewDigits, 2, B_END, B_SHIFT_KEY, {2, 7}, false},
+        {digitsHebrew, 1, B_HOME, 0, {0, 0}, true},
+        {digitsHebrew, 1, B_END, B_SHIFT_KEY, {1, 7}, false},
+        // A left-to-right line that ends in Arabic, and a right-to-left one that ends in
+        // English.
+        {"abc " + arabic, 6, B_HOME, B_SHIFT_KEY, {0, 6}, false},
+        {"abc " + arabic, 6, B_END, 0, {12, 12}, true},
+        {arabic + " abc", 10, B_HOME, 0, {0, 0}, true},
+        {arabic + " abc", 2, B_END, B_SHIFT_KEY, {2, 12}, false},
+    };
+    for (size_t i = 0; i < cases.size(); i++) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(fWindow->Lock());
+        fLine->SetText(c.text.c_str());
+        fLine->MakeFocus(true);
+        fLine->Select(c.caret, c.caret);
+        fWindow->Unlock();
+        fHarness.PressKey(c.key, c.modifiers);
+        fHarness.WaitUntilIdle();
+        EXPECT_EQ(Selection(fLine), c.want) << "case " << i;
+
+        // The end the key went to is the line's edge on the screen.
+        const int32 moved = c.key == B_HOME ? c.want.first : c.want.second;
+        ASSERT_TRUE(fWindow->Lock());
+        float left = fLine->PointAt(0).x, right = left;
+        for (int32 offset = 0; offset <= fLine->TextLength(); offset++) {
+            left = std::min(left, fLine->PointAt(offset).x);
+            right = std::max(right, fLine->PointAt(offset).x);
+        }
+        EXPECT_EQ(fLine->PointAt(moved).x, c.atRight ? right : left) << "case " << i;
+        fWindow->Unlock();
+    }
+}
+
 TEST_F(TextViewTest, TextWithoutSpacesWrapsAtItsLineBreakOpportunities)
 {
     // Thai runs its words together: each wrapped line starts where the Unicode line-break

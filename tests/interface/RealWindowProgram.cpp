@@ -1,16 +1,37 @@
 // A small program for the real-window test: two windows on whatever display the process
 // gets, a red square and a line of text, and a report on standard output of every click,
 // key, move and resize they receive. Keys: "c" copies a text to the clipboard, "v" prints
-// the clipboard's text, "t" renames the window, "q" quits.
+// the clipboard's text, "t" renames the window, "i" opens a text field with the focus and
+// prints where its caret is, "q" quits. What the display hands SDL for an input method's
+// candidate window is printed too.
 
 #include "platform/app/Application.h"
 #include "platform/app/Clipboard.h"
 #include "platform/display/DisplayServer.h"
+#include "platform/interface/TextView.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
 
+#include <SDL.h>
+
+#include <dlfcn.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+
+// SDL's own function, watched on the way: the display's calls bind to this one, which
+// reports the rectangle and hands it on to SDL.
+extern "C" void SDL_SetTextInputRect(const SDL_Rect* rect)
+{
+    using Function = void (*)(const SDL_Rect*);
+    static const auto sdl = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "SDL_SetTextInputRect"));
+    if (rect != nullptr) {
+        std::printf("text input rect %d %d %d %d\n", rect->x, rect->y, rect->w, rect->h);
+        std::fflush(stdout);
+    }
+    sdl(rect);
+}
 
 namespace {
 
@@ -54,6 +75,17 @@ public:
         if (std::strcmp(bytes, "t") == 0) {
             Window()->SetTitle("Lumora renamed");
             std::printf("titled\n");
+            std::fflush(stdout);
+        }
+        if (std::strcmp(bytes, "i") == 0) {
+            auto* field = new BTextView(BRect(70, 50, 220, 70), "field", BRect(0, 0, 150, 20),
+                                        B_FOLLOW_NONE, B_WILL_DRAW);
+            AddChild(field);
+            field->SetText("abc");
+            field->Select(2, 2);
+            field->MakeFocus(true);
+            const BPoint caret = field->ConvertToWindow(field->PointAt(2));
+            std::printf("caret %d %d\n", int(std::floor(caret.x)), int(std::floor(caret.y)));
             std::fflush(stdout);
         }
         if (std::strcmp(bytes, "c") == 0 && be_clipboard->Lock()) {

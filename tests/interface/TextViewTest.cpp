@@ -345,8 +345,8 @@ TEST_F(TextViewTest, ArrowsMoveOnTheScreenThroughRightToLeftTextAndClicksFindThe
 TEST_F(TextViewTest, HomeAndEndGoToTheEndsOfAMixedLineAsItReads)
 {
     const std::string arabic = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"; // سلام
-    const std::string hebrewDigits = "\xD7\xA9\xD7\x9C 12";          // של 12
-    const std::string digitsHebrew = "12 \xD7\xA9\xD7\x9C";          // 12 של
+    const std::string hebrewDigits = "\xD7\xA9\xD7\x9C 12";        // של 12
+    const std::string digitsHebrew = "12 \xD7\xA9\xD7\x9C";        // 12 של
     struct Case
     {
         std::string text;

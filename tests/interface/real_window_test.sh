@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the probe program in a real X server on the SDL backend: clicks and types into its
 # two windows with xdotool, renames, moves and resizes them, copies and pastes through the
-# desktop clipboard, checks that the program saw all of it and drew its square, and keeps
-# a screenshot. Usage: real_window_test.sh PROGRAM OUTPUT_FOLDER
+# desktop clipboard, opens a text field and checks that SDL is told its caret for the
+# input method's candidate window (again once the window has the focus back), checks that
+# the program saw all of it and drew its square, and keeps a screenshot. Usage: real_window_test.sh PROGRAM OUTPUT_FOLDER
 set -euo pipefail
 program=$1
 out=$2
@@ -65,14 +66,27 @@ sleep 0.3
 xdotool key v
 wait_for "pasted vom Desktop"
 
+# A text field with the focus places the input method's candidate window at its caret.
+xdotool key i
+wait_for "key i"
+caret=$(grep -m1 '^caret ' "$log" | cut -d' ' -f2-3)
+[ -n "$caret" ] || { echo "the program printed no caret"; cat "$log"; exit 1; }
+told() { grep -c "^text input rect $caret " "$log" || true; }
+for _ in $(seq 100); do [ "$(told)" -ge 1 ] && break; sleep 0.05; done
+[ "$(told)" -ge 1 ] || { echo "SDL was not told the caret $caret:"; cat "$log"; exit 1; }
+
 # The second window takes clicks of its own; the desktop moves and resizes it.
 click "$second" 15 25 "down other 15 25"
+xdotool windowfocus --sync "$second" || true
 xdotool windowsize "$second" 300 200
 wait_for "resized second 299 199"
 xdotool windowmove "$second" 520 300
 wait_for "moved second 520 300"
 
 xdotool windowfocus --sync "$first" || true
+# The window that has the focus back tells SDL its caret again.
+for _ in $(seq 100); do [ "$(told)" -ge 2 ] && break; sleep 0.05; done
+[ "$(told)" -ge 2 ] || { echo "SDL was not told the caret again:"; cat "$log"; exit 1; }
 xdotool mousemove --sync --window "$first" 30 40 click 1
 xdotool key q
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

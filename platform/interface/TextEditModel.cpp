@@ -1,7 +1,5 @@
 #include "platform/interface/TextEditModel.h"
 
-#include "platform/interface/TextEngine.h"
-
 #include <algorithm>
 #include <cctype>
 
@@ -28,36 +26,7 @@ void TextEditModel::SetText(const std::string& text)
 
 void TextEditModel::FindStops()
 {
-    fStops.clear();
-    fStops.push_back(0);
-    fBreaks.clear();
-    const gchar* end = fText.c_str();
-    g_utf8_validate(fText.c_str(), Length(), &end);
-    const int32 valid = int32(end - fText.c_str());
-    if (valid > 0) {
-        // Pango's cursor positions: the boundaries of what a reader takes for one
-        // character (a base with its marks, a conjunct, an emoji sequence, a flag).
-        const glong characters = g_utf8_strlen(fText.c_str(), valid);
-        std::vector<PangoLogAttr> attributes(size_t(characters) + 1);
-        {
-            std::lock_guard guard(TextEngine::Lock());
-            pango_get_log_attrs(fText.c_str(), valid, -1, pango_language_from_string("C"),
-                                attributes.data(), int(attributes.size()));
-        }
-        const char* at = fText.c_str();
-        for (glong i = 1; i <= characters; i++) {
-            at = g_utf8_next_char(at);
-            if (attributes[size_t(i)].is_cursor_position)
-                fStops.push_back(int32(at - fText.c_str()));
-            if (attributes[size_t(i)].is_line_break)
-                fBreaks.push_back(int32(at - fText.c_str()));
-        }
-        if (fStops.back() != valid)
-            fStops.push_back(valid);
-    }
-    // Bytes that are no UTF-8 are one stop each.
-    for (int32 offset = valid + 1; offset <= Length(); offset++)
-        fStops.push_back(offset);
+    fBoundaries = TextBoundaries(fText);
 }
 
 std::string TextEditModel::SelectedText() const
@@ -130,13 +99,12 @@ void TextEditModel::DeleteForward()
 
 bool TextEditModel::BreaksBefore(int32 offset) const
 {
-    return std::binary_search(fBreaks.begin(), fBreaks.end(), offset);
+    return fBoundaries.BreaksBefore(offset);
 }
 
 int32 TextEditModel::CharacterStart(int32 offset) const
 {
-    offset = std::clamp(offset, 0, Length());
-    return *(std::upper_bound(fStops.begin(), fStops.end(), offset) - 1);
+    return fBoundaries.CharacterStart(offset);
 }
 
 int32 TextEditModel::PreviousCharacter(int32 offset) const
@@ -148,8 +116,9 @@ int32 TextEditModel::PreviousCharacter(int32 offset) const
 int32 TextEditModel::NextCharacter(int32 offset) const
 {
     offset = std::clamp(offset, 0, Length());
-    auto next = std::upper_bound(fStops.begin(), fStops.end(), offset);
-    return next == fStops.end() ? Length() : *next;
+    const std::vector<int32>& stops = fBoundaries.Stops();
+    auto next = std::upper_bound(stops.begin(), stops.end(), offset);
+    return next == stops.end() ? Length() : *next;
 }
 
 void TextEditModel::TrimPartialCharacter(std::string* text)

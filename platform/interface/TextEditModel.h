@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/interface/TextBoundaries.h"
 #include "platform/kernel/Types.h"
 
 #include <string>
@@ -66,9 +67,7 @@ private:
     void FindStops();
 
     std::string fText;
-    // Every offset a character starts at, and the text's end; ascending.
-    std::vector<int32> fStops{0};
-    std::vector<int32> fBreaks; // ascending
+    TextBoundaries fBoundaries{""};
     int32 fCaret = 0;
     int32 fAnchor = 0;
 };

@@ -105,6 +105,13 @@ int ShapedText::Width() const
     return width;
 }
 
+bool ShapedText::IsRightToLeft() const
+{
+    // Runs are kept only for text that runs left to right throughout.
+    return fLayout != nullptr &&
+           pango_layout_get_line_readonly(fLayout, 0)->resolved_dir == PANGO_DIRECTION_RTL;
+}
+
 PangoRectangle ShapedText::InkExtents() const
 {
     PangoRectangle ink = {0, 0, 0, 0};

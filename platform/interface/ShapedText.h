@@ -22,6 +22,8 @@ public:
 
     // The logical width, in pango units.
     int Width() const;
+    // Whether the text reads from right to left: its first strong character does.
+    bool IsRightToLeft() const;
     // The inked area relative to the start of the baseline, in pango units.
     PangoRectangle InkExtents() const;
     // Draws with the baseline starting at (x, y) in the source colour of `cairo`.

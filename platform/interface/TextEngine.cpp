@@ -99,6 +99,12 @@ float Width(const BFont& font, const char* text, int32 length)
     return FromPango(engine.cache.Width(engine.context, font, text, length));
 }
 
+bool IsRightToLeft(const BFont& font, const char* text, int32 length)
+{
+    std::lock_guard guard(Lock());
+    return Shaped(font, text, length).IsRightToLeft();
+}
+
 Metrics MetricsOf(const BFont& font)
 {
     std::lock_guard guard(Lock());

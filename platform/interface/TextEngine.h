@@ -34,6 +34,9 @@ const ShapedText& Shaped(const BFont& font, const char* text, int32 length);
 // The logical width of the text in pixels.
 float Width(const BFont& font, const char* text, int32 length);
 
+// Whether the text reads from right to left (its first strong character does).
+bool IsRightToLeft(const BFont& font, const char* text, int32 length);
+
 using Metrics = TextMetrics;
 Metrics MetricsOf(const BFont& font);
 

@@ -19,7 +19,9 @@ TextLine::TextLine(const BFont& font, const char* text, int32 length)
     std::lock_guard guard(TextEngine::Lock());
     fLayout = TextEngine::MakeLayout(font, text, length);
     fLength = int32(std::string_view(pango_layout_get_text(fLayout)).size());
-    fRightToLeft = pango_layout_get_direction(fLayout, 0) == PANGO_DIRECTION_RTL;
+    // The paragraph's direction, not that of the run at the start: digits before the
+    // first Hebrew letter run left to right inside a right-to-left line.
+    fRightToLeft = pango_layout_get_line_readonly(fLayout, 0)->resolved_dir == PANGO_DIRECTION_RTL;
 }
 
 TextLine::~TextLine()
@@ -38,11 +40,18 @@ float TextLine::Width() const
 
 float TextLine::StartIn(float left, float width, alignment flag) const
 {
-    if (fRightToLeft && flag != B_ALIGN_CENTER)
+    return StartOf(Width(), fRightToLeft ? Direction::RightToLeft : Direction::LeftToRight, left,
+                   width, flag);
+}
+
+float TextLine::StartOf(float textWidth, Direction direction, float left, float width,
+                        alignment flag)
+{
+    if (direction == Direction::RightToLeft && flag != B_ALIGN_CENTER)
         flag = flag == B_ALIGN_LEFT ? B_ALIGN_RIGHT : B_ALIGN_LEFT;
     if (flag == B_ALIGN_LEFT)
         return left;
-    float room = width - Width();
+    float room = width - textWidth;
     if (flag == B_ALIGN_RIGHT)
         return left + room;
     return std::floor(left + room / 2);

@@ -33,6 +33,10 @@ public:
     // Where the line starts in a box from `left` that is `width` pixels wide: the
     // alignment is mirrored for a right-to-left line, which a reader expects at the right.
     float StartIn(float left, float width, alignment flag) const;
+    // The same for any line `textWidth` pixels wide in a paragraph of the direction.
+    enum class Direction { LeftToRight, RightToLeft };
+    static float StartOf(float textWidth, Direction direction, float left, float width,
+                         alignment flag);
     float CaretX(int32 offset) const;
     int32 OffsetAt(float x) const;
     // The offset one cursor position left (direction -1) or right (1) on the screen.

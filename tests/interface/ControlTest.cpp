@@ -264,4 +264,13 @@ TEST_F(ControlTest, ARightToLeftLabelMirrorsItsAlignment)
     fWindow->Unlock();
     std::tie(left, right) = inkRange();
     EXPECT_GT(left, 120);
+
+    // Digits before the first Hebrew letter leave the paragraph right to left.
+    ASSERT_TRUE(fWindow->Lock());
+    fLabel->SetAlignment(B_ALIGN_LEFT);
+    fLabel->SetText((std::string("2026 ") + hebrew).c_str());
+    fWindow->Unlock();
+    std::tie(left, right) = inkRange();
+    EXPECT_GT(left, 90);
+    EXPECT_GE(right, 185);
 }

@@ -16,15 +16,16 @@ constexpr rgb_color kBlack = {0, 0, 0, 255};
 constexpr rgb_color kCream = {255, 255, 220, 255};
 
 // What a cell must look like, drawn with plain calls: the frame filled black, the colour
-// one pixel inside (two when heavy), each line at x = left + 3, the first baseline at
-// top + ceil(ascent) + 1 and each further one ceil(ascent + descent + leading + 0.5) lower,
-// all clipped to the frame.
+// one pixel inside (two when heavy), each line at x = left + 3 (or, right aligned, ending
+// at right - 2, as far inside the frame), the first baseline at top + ceil(ascent) + 1 and
+// each further one ceil(ascent + descent + leading + 0.5) lower, all clipped to the frame.
 struct Reference
 {
     BRect frame;
     rgb_color fill = kWhite;
     bool heavy = false;
     std::vector<std::string> lines;
+    alignment align = B_ALIGN_LEFT;
 };
 
 void PaintReference(BView* view, const Reference& reference)
@@ -43,7 +44,10 @@ void PaintReference(BView* view, const Reference& reference)
     const float lineHeight = std::ceil(height.ascent + height.descent + height.leading + 0.5f);
     float y = reference.frame.top + std::ceil(height.ascent) + 1;
     for (const std::string& line : reference.lines) {
-        view->DrawString(line.c_str(), BPoint(reference.frame.left + 3, y));
+        const float x = reference.align == B_ALIGN_RIGHT
+                            ? reference.frame.right - 2 - view->StringWidth(line.c_str())
+                            : reference.frame.left + 3;
+        view->DrawString(line.c_str(), BPoint(x, y));
         y += lineHeight;
     }
     view->ConstrainClippingRegion(nullptr);
@@ -207,6 +211,74 @@ TEST_F(TFStringItemTest, WrapsAtWordBoundaries)
     const std::vector<rgb_color> drawn = DrawCell(cell, frame);
     const std::vector<rgb_color> wrong = DrawReference({frame, kWhite, false, {"aaa", "bbb ccc"}});
     EXPECT_GT(Compare(drawn, wrong, Around(frame)).first, 10);
+}
+
+TEST_F(TFStringItemTest, ATextThatReadsFromRightToLeftStandsAtTheRight)
+{
+    // The paragraph's direction is its first strong character's: digits and punctuation
+    // before it do not count, and a left-to-right text with a right-to-left word keeps
+    // its place.
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        alignment align;
+    };
+    const Case cases[] = {
+        {"Arabic", "مرحبا بالعالم", B_ALIGN_RIGHT},
+        {"Hebrew after digits", "123 שלום", B_ALIGN_RIGHT},
+        {"Arabic after punctuation", "«مرحبا»", B_ALIGN_RIGHT},
+        {"English with an Arabic word", "Hello مرحبا", B_ALIGN_LEFT},
+        {"digits only", "12345", B_ALIGN_LEFT},
+    };
+    const BRect frame(20, 20, 220, 42);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TFStringItem cell(test.text.c_str(), 0, true);
+        ExpectSameAsReference(cell, {frame, kWhite, false, {test.text}, test.align});
+        cell.Heavy();
+        ExpectSameAsReference(cell, {frame, kWhite, true, {test.text}, test.align});
+    }
+
+    // The reference must tell the two places apart.
+    TFStringItem cell("שלום", 0, true);
+    const std::vector<rgb_color> drawn = DrawCell(cell, frame);
+    const std::vector<rgb_color> left = DrawReference({frame, kWhite, false, {"שלום"}});
+    EXPECT_GT(Compare(drawn, left, Around(frame)).first, 10);
+}
+
+TEST_F(TFStringItemTest, WrapsScriptsOfEveryKind)
+{
+    // As in WrapsAtWordBoundaries, the width lets `fits` fit and not `fitsNot`.
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string fits;
+        std::string fitsNot;
+        std::vector<std::string> lines;
+        alignment align = B_ALIGN_LEFT;
+    };
+    const Case cases[] = {
+        {"Arabic breaks at its blank, each line at the right",
+         "السلام عليكم",
+         "السلام ",
+         "السلام ع",
+         {"السلام", "عليكم"},
+         B_ALIGN_RIGHT},
+        {"Thai between its words", "สวัสดีครับ", "สวัสดีค", "สวัสดีคร", {"สวัสดี", "ครับ"}},
+        {"ideographs between any two", "aaa 日本語", "aaa 日", "aaa 日本", {"aaa 日", "本語"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const float width = std::floor(WidthOf(test.fits)) + 1;
+        ASSERT_LE(width, WidthOf(test.fitsNot)) << "the font leaves no whole width between";
+        for (const std::string& line : test.lines)
+            ASSERT_LT(WidthOf(line), width) << "every line the case expects must fit";
+        const BRect frame(10, 10, 10 + width + 4, 80);
+        TFStringItem cell(test.text.c_str(), 0, true);
+        ExpectSameAsReference(cell, {frame, kWhite, false, test.lines, test.align});
+    }
 }
 
 TEST_F(TFStringItemTest, TextThatFitsIsDrawnOnOneLine)

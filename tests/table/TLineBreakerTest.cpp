@@ -113,6 +113,66 @@ TEST(TLineBreakerTest, MultiByteTextBreaksBetweenWholeCharacters)
     EXPECT_EQ(joined, "ab|\xc3\xe6|\x97|\xf0\x9f|\x98|");
 }
 
+TEST(TLineBreakerTest, ScriptsWithoutSpacesBreakAtTheirLineBreakOpportunities)
+{
+    // Every code point is 10 units wide here, combining marks too.
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        float width;
+        Strings lines;
+    };
+    const Case cases[] = {
+        {"ideographs after a Latin word fill the line",
+         "aaa 日本語のテキスト",
+         65,
+         {"aaa 日本", "語のテキスト"}},
+        {"a comma never begins a line", "日本語、テキスト", 35, {"日本", "語、テ", "キスト"}},
+        {"an opening bracket never ends one", "日本「テキスト」", 35, {"日本", "「テキ", "スト」"}},
+        {"Thai breaks between its words", "สวัสดีครับ", 75, {"สวัสดี", "ครับ"}},
+        {"Lao breaks between its syllables, later than at the blank",
+         "ສະບາຍດີ ຂອບໃຈ",
+         65,
+         {"ສະບາຍ", "ດີ", "ຂອບໃຈ"}},
+        {"Latin after a hyphen still breaks at the blank",
+         "aaa well-known",
+         105,
+         {"aaa", "well-known"}},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(Lines(test.text, test.width), test.lines) << test.what;
+}
+
+TEST(TLineBreakerTest, ALongWordBreaksBetweenWholeClusters)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        float width;
+        Strings lines;
+    };
+    const Case cases[] = {
+        {"a Devanagari consonant keeps its vowel sign", "नमस्ते", 55, {"नमस्", "ते"}},
+        {"a letter keeps its combining marks",
+         "aa\u0301aa\u0301",
+         25,
+         {"a", "a\u0301", "a", "a\u0301"}},
+        {"an emoji keeps its skin tone even when wider than the cell",
+         "👍🏽👍🏽",
+         15,
+         {"👍🏽", "👍🏽"}},
+        {"a family joined by joiners stays whole",
+         "👨‍👩‍👧x",
+         25,
+         {"👨‍👩‍👧", "x"}},
+        {"two flags", "🇩🇪🇫🇷", 35, {"🇩🇪", "🇫🇷"}},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(Lines(test.text, test.width), test.lines) << test.what;
+}
+
 TEST(TLineBreakerTest, StopsWhenAskedAndGoesOnLazily)
 {
     // A cell asks for lines only while they can still show; the rest is never measured.

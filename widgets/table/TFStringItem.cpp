@@ -1,6 +1,8 @@
 #include "widgets/table/TFStringItem.h"
 
 #include "platform/interface/Region.h"
+#include "platform/interface/TextEngine.h"
+#include "platform/interface/TextLine.h"
 #include "platform/interface/View.h"
 #include "widgets/table/TLineBreaker.h"
 
@@ -58,10 +60,28 @@ void TFStringItem::DrawItem(BView* owner, BRect frame, bool)
         return;
     // The text engine keeps what it measured, so the width asked for here is shaped
     // once and drawn from the same shaping.
-    if (owner->StringWidth(text) > width)
+    const float textWidth = owner->StringWidth(text);
+    if (textWidth > width) {
         DrawBreakString(owner, x, width, y, lineHeight);
-    else
-        owner->DrawString(text);
+        return;
+    }
+    owner->MovePenTo(LineStart(TextDirection(), textWidth, x, width), y);
+    owner->DrawString(text);
+}
+
+TextLine::Direction TFStringItem::TextDirection() const
+{
+    const char* text = Text();
+    return TextEngine::IsRightToLeft(fFont, text, int32(std::strlen(text)))
+               ? TextLine::Direction::RightToLeft
+               : TextLine::Direction::LeftToRight;
+}
+
+float TFStringItem::LineStart(TextLine::Direction direction, float lineWidth, float x, float width)
+{
+    // A line keeps as much colour between its end and the frame as before its start: the
+    // box it aligns in ends a pixel short of the width it must be narrower than.
+    return TextLine::StartOf(lineWidth, direction, x, width - 1, B_ALIGN_LEFT);
 }
 
 void TFStringItem::PaintBox(BView* owner, BRect frame) const
@@ -90,6 +110,7 @@ void TFStringItem::DrawBreakString(BView* owner, float x, float width, float y, 
     owner->GetClippingRegion(&clip);
     const float lowest = clip.Frame().bottom;
 
+    const TextLine::Direction direction = TextDirection();
     TLineBreaker breaker(
         std::string_view(text, std::strlen(text)), width,
         [owner](const char* run, int32 length) { return owner->StringWidth(run, length); });
@@ -98,8 +119,10 @@ void TFStringItem::DrawBreakString(BView* owner, float x, float width, float y, 
         const float baseline = std::ceil(y);
         if (baseline - lineHeight > lowest || !breaker.NextLine(&line))
             break;
-        owner->MovePenTo(x, baseline);
-        owner->DrawString(text + line.offset, line.length);
+        const char* start = text + line.offset;
+        owner->MovePenTo(LineStart(direction, owner->StringWidth(start, line.length), x, width),
+                         baseline);
+        owner->DrawString(start, line.length);
         y += lineHeight;
     }
 }

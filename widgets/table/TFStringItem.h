@@ -3,12 +3,14 @@
 #include "platform/interface/Font.h"
 #include "platform/interface/GraphicsDefs.h"
 #include "platform/interface/StringItem.h"
+#include "platform/interface/TextLine.h"
 
 class BView;
 
 // A cell of the table: a framed box in its own colour with its text inside, wrapped at
-// word boundaries onto further lines when it is wider than the box. The current cell is
-// heavy: it gets a second, inner frame line.
+// word boundaries onto further lines when it is wider than the box (see TLineBreaker). A
+// text that reads from right to left stands at the box's right instead of its left. The current
+// cell is heavy: it gets a second, inner frame line.
 class TFStringItem : public BStringItem
 {
 public:
@@ -21,7 +23,8 @@ public:
     // not used.
     void DrawItem(BView* owner, BRect frame, bool complete = false) override;
     // Draws the text onto as many lines as it needs, the first with its baseline at y,
-    // each further one lineHeight lower, all starting at x.
+    // each further one lineHeight lower, all starting at x; the lines of a right-to-left
+    // text (one whose first strong character is) end as far inside x + width instead.
     void DrawBreakString(BView* owner, float x, float width, float y, float lineHeight);
 
     // Stores all four components.
@@ -44,6 +47,9 @@ public:
 private:
     // The black frame (two lines when heavy) and the colour inside it.
     void PaintBox(BView* owner, BRect frame) const;
+    // The text's paragraph direction, which mirrors where its lines stand.
+    TextLine::Direction TextDirection() const;
+    static float LineStart(TextLine::Direction direction, float lineWidth, float x, float width);
 
     // A new cell is opaque white.
     rgb_color fHighColor = {255, 255, 255, 255};

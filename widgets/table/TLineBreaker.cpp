@@ -1,11 +1,38 @@
 #include "widgets/table/TLineBreaker.h"
 
+#include "platform/interface/TextBoundaries.h"
+
+#include <glib.h>
+
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// Scripts written without spaces between words, whose lines break between their characters
+// (Chinese, Japanese) or between their words as a dictionary finds them (Thai, Lao,
+// Khmer, Myanmar). A break between two characters of other scripts, after a hyphen say,
+// is not taken: words that spaces separate break only at the spaces.
+bool IsWrittenWithoutSpaces(gunichar character)
+{
+    switch (g_unichar_break_type(character)) {
+    case G_UNICODE_BREAK_IDEOGRAPHIC:
+    case G_UNICODE_BREAK_CONDITIONAL_JAPANESE_STARTER:
+    case G_UNICODE_BREAK_COMPLEX_CONTEXT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 TLineBreaker::TLineBreaker(std::string_view text, float width, MeasureFunction measure)
     : fText(text), fWidth(width), fMeasure(std::move(measure))
 {
 }
+
+TLineBreaker::~TLineBreaker() = default;
 
 bool TLineBreaker::NextLine(Line* line)
 {
@@ -40,11 +67,15 @@ bool TLineBreaker::NextLine(Line* line)
     } else if (!IsSpaceAt(fEnds[size_t(cut)])) {
         while (cut > 0 && !spaceBeforeCut())
             cut--;
-        if (cut > 0) {
+        // cut is now where the word began.
+        if (const int32 within = BreakWithinWord(cut, fitting); within > 0) {
+            cut = within;
+            separated = false;
+        } else if (cut > 0) {
             while (spaceBeforeCut())
                 cut--;
         } else {
-            cut = fitting > 0 ? fitting : 1;
+            cut = WholeCharactersIn(fitting > 0 ? fitting : 1);
             separated = false;
         }
     }
@@ -65,6 +96,53 @@ std::vector<TLineBreaker::Line> TLineBreaker::BreakAll(std::string_view text, fl
     while (breaker.NextLine(&line))
         lines.push_back(line);
     return lines;
+}
+
+const TextBoundaries* TLineBreaker::Boundaries()
+{
+    // Texts in ASCII have no characters of more than one code point and no script
+    // written without spaces: they never need pango's view of them.
+    if (!fBoundaries && std::any_of(fText.begin(), fText.end(),
+                                    [](char byte) { return (uint8(byte) & 0x80) != 0; }))
+        fBoundaries = std::make_unique<TextBoundaries>(fText);
+    return fBoundaries.get();
+}
+
+int32 TLineBreaker::BreakWithinWord(int32 wordStart, int32 fitting)
+{
+    const TextBoundaries* boundaries = Boundaries();
+    if (boundaries == nullptr)
+        return 0;
+    for (int32 cut = fitting; cut > wordStart; cut--) {
+        const int32 offset = fEnds[size_t(cut)];
+        if (!boundaries->BreaksBefore(offset))
+            continue;
+        const char* before = g_utf8_find_prev_char(fText.data(), fText.data() + offset);
+        if (IsWrittenWithoutSpaces(g_utf8_get_char(before)) ||
+            IsWrittenWithoutSpaces(g_utf8_get_char(fText.data() + offset)))
+            return cut;
+    }
+    return 0;
+}
+
+int32 TLineBreaker::WholeCharactersIn(int32 count)
+{
+    // A line cut inside a character the reader sees as one (a letter with its marks, a
+    // conjunct, an emoji sequence) would split it over two lines: cut before it instead,
+    // or after it when it alone is wider than the cell.
+    const TextBoundaries* boundaries = Boundaries();
+    if (boundaries == nullptr)
+        return count;
+    const int32 start = fEnds[0];
+    int32 offset = boundaries->CharacterStart(fEnds[size_t(count)]);
+    if (offset <= start) {
+        const std::vector<int32>& stops = boundaries->Stops();
+        offset = *std::upper_bound(stops.begin(), stops.end(), start);
+    }
+    // Grow the run to the offset when the character reaches past what was measured.
+    while (fEnds.back() < offset)
+        fEnds.push_back(fEnds.back() + CharacterLength(fEnds.back()));
+    return int32(std::lower_bound(fEnds.begin(), fEnds.end(), offset) - fEnds.begin());
 }
 
 int32 TLineBreaker::CharacterLength(int32 offset) const

@@ -1,6 +1,11 @@
 #include "translation/IsoLanguageCodes.h"
 
+#include "translation/MoCatalog.h"
+
+#include <glib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -31,6 +36,7 @@ std::string CodeLetters(int32 code)
 IsoLanguageCodes::IsoLanguageCodes(const std::string& folder)
 {
     std::string base = folder.empty() ? std::string(LUMORA_ISO_CODES_DIR) : folder;
+    fLocaleFolder = base + "/../../locale";
     // ISO 639-2 first: its codes are the ones dictionaries and PO files use; 639-3 adds the
     // languages it lacks.
     Load(base + "/iso_639-2.json", "639-2");
@@ -54,7 +60,7 @@ void IsoLanguageCodes::Load(const std::string& path, const char* list)
         if (!entry.is_object())
             continue;
         Language language{text(entry, "alpha_2"), text(entry, "alpha_3"),
-                          text(entry, "bibliographic"), text(entry, "name")};
+                          text(entry, "bibliographic"), text(entry, "name"), list};
         if (language.alpha3.empty() || Find(language.alpha3) != nullptr)
             continue;
         fLanguages.push_back(std::move(language));
@@ -99,4 +105,52 @@ std::optional<std::string> IsoLanguageCodes::EnglishName(int32 code) const
     if (language == nullptr)
         return std::nullopt;
     return language->name;
+}
+
+std::optional<std::string> IsoLanguageCodes::OwnName(int32 code) const
+{
+    const Language* language = Find(CodeLetters(code));
+    if (language == nullptr)
+        return std::nullopt;
+    // The translations into the language: under its two-letter code, else its three-letter
+    // one, else one of its regional forms ("zh_CN" for Chinese), the first by name.
+    std::vector<std::string> folders;
+    for (const std::string* letters : {&language->alpha2, &language->alpha3}) {
+        if (!letters->empty())
+            folders.push_back(*letters);
+    }
+    std::error_code error;
+    std::vector<std::string> regional;
+    for (const auto& entry : std::filesystem::directory_iterator(fLocaleFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string& letters = language->alpha2.empty() ? language->alpha3 : language->alpha2;
+        if (name.size() > letters.size() && name.compare(0, letters.size(), letters) == 0 &&
+            name[letters.size()] == '_')
+            regional.push_back(name);
+    }
+    std::sort(regional.begin(), regional.end());
+    folders.insert(folders.end(), regional.begin(), regional.end());
+
+    for (const std::string& folder : folders) {
+        const MoCatalog catalog(fLocaleFolder + "/" + folder + "/LC_MESSAGES/iso_" +
+                                language->list + ".mo");
+        std::optional<std::string_view> translated = catalog.Translate(language->name);
+        if (!translated ||
+            !g_utf8_validate(translated->data(), gssize(translated->size()), nullptr))
+            continue;
+        std::string name(translated->substr(0, translated->find(';')));
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        if (name.empty())
+            continue;
+        // Languages whose names are written small in running text ("français", "русский")
+        // still begin with a capital in a menu.
+        const gunichar first = g_utf8_get_char(name.c_str());
+        char capital[6];
+        const gint length = g_unichar_to_utf8(g_unichar_totitle(first), capital);
+        name.replace(0, size_t(g_utf8_next_char(name.c_str()) - name.c_str()), capital,
+                     size_t(length));
+        return name;
+    }
+    return std::nullopt;
 }

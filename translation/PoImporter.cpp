@@ -78,7 +78,9 @@ bool PoImporter::ReadHeader(const PoCatalog& catalog, const IsoLanguageCodes& la
     } else if (options.previous != nullptr && !options.previous->name.empty()) {
         fDictionary.name = options.previous->name;
     } else {
-        fDictionary.name = languages.EnglishName(*fDictionary.code).value_or("");
+        // The name every menu shows the language by: its own, as its readers write it.
+        std::optional<std::string> name = languages.OwnName(*fDictionary.code);
+        fDictionary.name = name ? *name : languages.EnglishName(*fDictionary.code).value_or("");
     }
     std::optional<std::string> translator = catalog.HeaderField("Last-Translator");
     if (translator && !IsPlaceholder(*translator))

@@ -17,7 +17,8 @@ class PoImporter {
 public:
     struct Options {
         std::optional<std::string> language; // a PO language code; else the header's
-        std::optional<std::string> name;     // else Language-Team, else the ISO name
+        std::optional<std::string>
+            name; // else Language-Team, else the language's own name, else its English one
         // The dictionary being replaced, whose language, name and author stand where the
         // PO file gives none.
         const DictionaryTexts* previous = nullptr;

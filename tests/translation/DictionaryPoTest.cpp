@@ -60,6 +60,27 @@ TEST(DictionaryPoTest, LanguageCodesComeFromIsoCodes)
     EXPECT_FALSE(IsoLanguageCodes("/nonexistent").IsLoaded());
 }
 
+TEST(DictionaryPoTest, EveryLanguageHasItsNameInItsOwnScript)
+{
+    const struct
+    {
+        char code[4];
+        std::optional<std::string> name;
+    } cases[] = {
+        {"deu", "Deutsch"},    {"ger", "Deutsch"},  {"fra", "Français"}, // written small in French,
+                                                                         // but a menu begins with a
+                                                                         // capital
+        {"rus", "Русский"},    {"ell", "Ελληνικά"}, {"ara", "العربية"},  {"heb", "עברית"},
+        {"hin", "हिंदी"},       {"tha", "ไทย"},      {"jpn", "日本語"},   {"kor", "한국어"},
+        {"spa", "Español"}, // the first of the names iso-codes gives
+        {"zho", "汉语"},    // from the first regional form, zh_CN
+        {"qqq", std::nullopt},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(Languages().OwnName(Code(test.code)), test.name) << test.code;
+    EXPECT_EQ(IsoLanguageCodes("/nonexistent").OwnName(Code("deu")), std::nullopt);
+}
+
 TEST(DictionaryPoTest, ResourcesKeepTheWritersOrderAndDropEmptyEntries)
 {
     DictionaryTexts texts;
@@ -156,7 +177,7 @@ TEST(DictionaryPoTest, ImportSkipsFuzzyAndFallsBackForTheHeader)
     options.language = "de";
     ASSERT_TRUE(importer.Import(catalog, Languages(), options));
     EXPECT_EQ(importer.Dictionary().code, Code("deu"));
-    EXPECT_EQ(importer.Dictionary().name, "German");
+    EXPECT_EQ(importer.Dictionary().name, "Deutsch") << "the language as its readers name it";
     EXPECT_EQ(importer.Dictionary().author, "");
 }
 

@@ -14,6 +14,8 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_LUMORA_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/strip-archives.cmake)
 # The MIME, desktop and icon databases are refreshed by the file triggers of
 # shared-mime-info, desktop-file-utils and the icon cache; the linker cache by the ldconfig
 # trigger the package activates (CPack's own scripts would call ldconfig directly). The

@@ -1,4 +1,6 @@
-# Building resource files with the tools in tools/.
+# Building resource files with lumora-rc: in this tree and, installed with the CMake package
+# (find_package(Lumora)), in any program's own. The tools are Lumora::rc and Lumora::settype
+# in both.
 #
 #   lumora_compile_resources(OUTPUT <file> SOURCE <source> [DICTIONARY] [TARGET <name>])
 #       Compiles a resource source into a plain resource file at build time, marked as a
@@ -28,15 +30,20 @@ function(lumora_compile_resources)
     if(NOT ARG_TARGET)
         string(MAKE_C_IDENTIFIER "lumora_resources_${output_name}" ARG_TARGET)
     endif()
+    # Beside the output the depfile would end up in a program's "Lumora" folder, which
+    # should hold nothing but dictionaries.
+    set(depfile "${CMAKE_CURRENT_BINARY_DIR}/lumora-resources/${ARG_TARGET}.d")
+    file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/lumora-resources")
     set(flags)
     if(ARG_DICTIONARY)
         list(APPEND flags --dictionary)
     endif()
     add_custom_command(
         OUTPUT "${output}"
-        COMMAND lumora-rc ${flags} -o "${output}" --depfile "${output}.d" "${source}"
-        DEPENDS "${source}" lumora-rc
-        DEPFILE "${output}.d"
+        COMMAND "$<TARGET_FILE:Lumora::rc>" ${flags} -o "${output}" --depfile "${depfile}"
+                "${source}"
+        DEPENDS "${source}" "$<TARGET_FILE:Lumora::rc>"
+        DEPFILE "${depfile}"
         COMMENT "Compiling resources ${output_name}"
         VERBATIM)
     add_custom_target(${ARG_TARGET} ALL DEPENDS "${output}")
@@ -59,7 +66,8 @@ function(lumora_attach_resources)
         set(objcopy --objcopy "${CMAKE_OBJCOPY}")
     endif()
     add_custom_command(TARGET ${ARG_TARGET} POST_BUILD
-        COMMAND lumora-rc --attach "$<TARGET_FILE:${ARG_TARGET}>" ${objcopy} --compiled "${block}"
+        COMMAND "$<TARGET_FILE:Lumora::rc>" --attach "$<TARGET_FILE:${ARG_TARGET}>" ${objcopy}
+                --compiled "${block}"
         COMMENT "Attaching resources to ${ARG_TARGET}"
         VERBATIM)
 endfunction()
@@ -86,7 +94,7 @@ function(lumora_install_dictionary)
         set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ARG_DESTINATION}/${name}")
     endif()
     install(CODE "
-        execute_process(COMMAND \"$<TARGET_FILE:lumora-settype>\" \"${installed}\"
+        execute_process(COMMAND \"$<TARGET_FILE:Lumora::settype>\" \"${installed}\"
                         RESULT_VARIABLE lumora_settype_status)
         if(NOT lumora_settype_status EQUAL 0)
             message(FATAL_ERROR \"Cannot mark ${installed} as a dictionary\")

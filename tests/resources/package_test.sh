@@ -39,6 +39,15 @@ done
 expect -rw-r--r-- usr/share/mime/packages/lumora.xml
 expect -rw-r--r-- usr/include/lumora.h
 expect -rw-r--r-- usr/share/pkgconfig/lumora.pc
+for file in LumoraConfig LumoraConfigVersion LumoraTargets LumoraResources; do
+    expect -rw-r--r-- "usr/lib/cmake/Lumora/$file.cmake"
+done
+for library in client client_lookup interface display app storage kernel; do
+    expect -rw-r--r-- "usr/lib/liblumora_$library.a"
+done
+for header in client/LumoraDictionary.h platform/interface/Window.h platform/kernel/Types.h; do
+    expect -rw-r--r-- "usr/include/lumora/$header"
+done
 for icon in apps/lumora-editor apps/lumora-settings mimetypes/application-x-vnd.Corvane-LumoraDict; do
     expect -rw-r--r-- "usr/share/icons/hicolor/scalable/$icon.svg"
     for size in 16 22 24 32 48 64 128 256; do
@@ -67,6 +76,10 @@ lintian --fail-on error "$deb" > "$out/lintian.log" 2>&1 || { cat "$out/lintian.
 
 root=$out/root
 dpkg -x "$deb" "$root"
+# Stripping the package's programs leaves the client binding's archive linkable.
+nm -C --defined-only "$root/usr/lib/liblumora_client.a" > "$out/client-symbols"
+grep -q "LumoraDictionary::Entry" "$out/client-symbols" ||
+    { echo "the packaged client binding has lost its symbols"; exit 1; }
 # The mark the package cannot carry, as its post-installation script sets it.
 "$root/usr/bin/lumora-settype" "$root"/etc/xdg/Lumora/* "$root"/usr/lib/lumora-editor/Lumora/*
 

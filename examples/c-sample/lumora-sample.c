@@ -13,7 +13,7 @@
 /* dlopen and friends are POSIX, beyond the C standard. */
 #define _POSIX_C_SOURCE 200809L
 
-#include "library/lumora.h"
+#include <lumora.h>
 
 #include <dlfcn.h>
 #include <stdio.h>

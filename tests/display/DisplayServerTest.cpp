@@ -20,6 +20,10 @@ struct Received
     std::string bytes;
     int32 modifiers = 0;
     bool active = false;
+    // Input methods.
+    std::string string;
+    bool confirmed = false;
+    std::vector<int32> selection;
 };
 
 class Recorder
@@ -42,6 +46,10 @@ public:
             message.FindInt32("modifiers", &received.modifiers);
             message.FindString("bytes", &received.bytes);
             message.FindBool("active", &received.active);
+            message.FindString("be:string", &received.string);
+            message.FindBool("be:confirmed", &received.confirmed);
+            for (int32 i = 0, at = 0; message.FindInt32("be:selection", i, &at) == B_OK; i++)
+                received.selection.push_back(at);
             std::lock_guard lock(fMutex);
             fMessages.push_back(received);
         };
@@ -208,6 +216,60 @@ TEST_F(DisplayServerTest, KeysGoToTheActiveWindow)
     EXPECT_EQ(keys[0].bytes, std::string(1, char(B_PAGE_DOWN)));
     EXPECT_EQ(keys[0].modifiers, int32(B_SHIFT_KEY));
     EXPECT_TRUE(b.Take().empty());
+}
+
+// A preedit reaches the active window with its selection kept inside the string, whatever
+// the backend reports; a commit of nothing is no message. The text input rectangle is
+// kept per window.
+TEST_F(DisplayServerTest, InputMethodsReachTheActiveWindowWithSoundOffsets)
+{
+    Recorder a, b;
+    const int32 first = MakeWindow(a, 0, 0, 100, 100);
+    const int32 second = MakeWindow(b, 200, 0, 100, 100);
+    Server().Sync();
+    a.Take();
+    b.Take();
+
+    struct Case
+    {
+        InputEvent::Kind kind;
+        std::string text;
+        int32 start, end;
+        bool delivered;
+        std::vector<int32> selection;
+    };
+    using Kind = InputEvent::Kind;
+    const std::vector<Case> cases = {
+        {Kind::InputMethodPreedit, "kana", 1, 3, true, {1, 3}},
+        {Kind::InputMethodPreedit, "kana", -2, 9, true, {0, 4}},
+        {Kind::InputMethodPreedit, "kana", 3, 1, true, {3, 3}},
+        {Kind::InputMethodPreedit, "", 0, 0, true, {0, 0}},
+        {Kind::InputMethodCommit, "kana", 0, 0, true, {}},
+        {Kind::InputMethodCommit, "", 0, 0, false, {}},
+    };
+    for (size_t i = 0; i < cases.size(); i++) {
+        const Case& c = cases[i];
+        InputEvent event;
+        event.kind = c.kind;
+        event.bytes = c.text;
+        event.selectionStart = c.start;
+        event.selectionEnd = c.end;
+        Server().Inject(event);
+        const auto received = b.Take();
+        ASSERT_EQ(received.size(), c.delivered ? 1u : 0u) << "case " << i;
+        if (!c.delivered)
+            continue;
+        EXPECT_EQ(received[0].what, B_INPUT_METHOD_EVENT);
+        EXPECT_EQ(received[0].string, c.text);
+        EXPECT_EQ(received[0].confirmed, c.kind == Kind::InputMethodCommit) << "case " << i;
+        EXPECT_EQ(received[0].selection, c.selection) << "case " << i;
+    }
+    EXPECT_TRUE(a.Take().empty()) << "only the active window gets them";
+
+    TextInputRect rect{10, 20, 1, 15};
+    Server().SetTextInputRect(first, rect);
+    EXPECT_EQ(Server().TextInputRectOf(first), rect);
+    EXPECT_EQ(Server().TextInputRectOf(second), TextInputRect{});
 }
 
 TEST_F(DisplayServerTest, WindowChangesFromTheDesktopBecomeMessages)

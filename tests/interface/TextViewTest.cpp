@@ -507,6 +507,34 @@ TEST_F(TextViewTest, APreeditShowsUnderlinedAtTheCaretAndItsCommitGoesInOnce)
     fWindow->Unlock();
 }
 
+// In a right-to-left line the preedit stands where its run shows: at the caret on the
+// right end of an Arabic line, the underline there and nowhere left of it.
+TEST_F(TextViewTest, APreeditInRightToLeftTextIsUnderlinedWhereItShows)
+{
+    const std::string arabic = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"; // سلام
+    const std::string beh = "\xD8\xA8";                            // ب
+    ASSERT_TRUE(fWindow->Lock());
+    fLine->SetText(arabic.c_str());
+    fLine->MakeFocus(true);
+    fLine->Select(0, 0);
+    const float right = fLine->PointAt(0).x;
+    const float composedWidth = fLine->StringWidth((beh + arabic).c_str());
+    const float width = composedWidth - fLine->StringWidth(arabic.c_str());
+    const int32 bottom = int32(fLine->LineHeight()) - 1;
+    fWindow->Unlock();
+    auto dark = [&](float x) {
+        return fHarness.ColorAt(fLine, BPoint(std::floor(x), float(bottom))).red < 100;
+    };
+
+    fHarness.Preedit(beh, 2, 2);
+    fHarness.WaitUntilIdle();
+    EXPECT_TRUE(dark(right - width / 2)) << "under the preedit";
+    EXPECT_FALSE(dark(right - composedWidth / 2)) << "under the text";
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_STREQ(fLine->Text(), arabic.c_str());
+    fWindow->Unlock();
+}
+
 // The candidate window stays at the caret as the caret moves and the field scrolls.
 TEST_F(TextViewTest, TheTextInputRectangleFollowsTheCaretAndTheScrolling)
 {

@@ -52,6 +52,19 @@ protected:
         return {start, end};
     }
 
+    // Gives the one-line field the text and the focus, the caret at an offset, and
+    // presses a key.
+    void PressInLine(const std::string& text, int32 caret, uint8 key, uint32 modifiers = 0)
+    {
+        ASSERT_TRUE(fWindow->Lock());
+        fLine->SetText(text.c_str());
+        fLine->MakeFocus(true);
+        fLine->Select(caret, caret);
+        fWindow->Unlock();
+        fHarness.PressKey(key, modifiers);
+        fHarness.WaitUntilIdle();
+    }
+
     ViewHarness fHarness;
     BWindow* fWindow = nullptr;
     BTextView* fField = nullptr;
@@ -316,13 +329,7 @@ TEST_F(TextViewTest, ArrowsMoveOnTheScreenThroughRightToLeftTextAndClicksFindThe
     };
     for (size_t i = 0; i < cases.size(); i++) {
         const Case& c = cases[i];
-        ASSERT_TRUE(fWindow->Lock());
-        fLine->SetText(c.text.c_str());
-        fLine->MakeFocus(true);
-        fLine->Select(c.caret, c.caret);
-        fWindow->Unlock();
-        fHarness.PressKey(c.key);
-        fHarness.WaitUntilIdle();
+        PressInLine(c.text, c.caret, c.key);
         EXPECT_EQ(Selection(fLine), std::make_pair(c.wantCaret, c.wantCaret)) << "case " << i;
     }
 
@@ -378,13 +385,7 @@ TEST_F(TextViewTest, HomeAndEndGoToTheEndsOfAMixedLineAsItReads)
     };
     for (size_t i = 0; i < cases.size(); i++) {
         const Case& c = cases[i];
-        ASSERT_TRUE(fWindow->Lock());
-        fLine->SetText(c.text.c_str());
-        fLine->MakeFocus(true);
-        fLine->Select(c.caret, c.caret);
-        fWindow->Unlock();
-        fHarness.PressKey(c.key, c.modifiers);
-        fHarness.WaitUntilIdle();
+        PressInLine(c.text, c.caret, c.key, c.modifiers);
         EXPECT_EQ(Selection(fLine), c.want) << "case " << i;
 
         // The end the key went to is the line's edge on the screen.

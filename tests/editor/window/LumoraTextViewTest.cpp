@@ -303,3 +303,67 @@ TEST_F(LumoraTextViewTest, AnInputMethodsCommitIsOneUndoStepAndItsPreeditIsNever
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Cell(), "xyz");
 }
+
+// The in-place editor steps and deletes through every script as the text view does: the
+// arrows move on the screen (Left goes on in a right-to-left word), Backspace and Delete
+// take a whole character as a reader sees it, and Enter writes the text into the cell
+// whole.
+TEST_F(LumoraTextViewTest, ArrowsBackspaceAndDeleteWorkInEveryScriptAndTheCellGetsTheText)
+{
+    const std::string arabic = "سلام";        // four letters of two bytes
+    const std::string hebrewDigits = "של 12"; // two letters, a blank, two digits
+    const std::string devanagari = "नमस्ते"; // न म स् ते: the last a consonant and its vowel sign
+    const std::string thumb = "👍🏽";            // an emoji and its skin tone, eight bytes
+    const std::string family = "👨‍👩‍👧"; // three people joined by joiners
+    const std::string flags = "🇩🇪🇫🇷";                // two flags of two regional indicators
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        int32 caret;
+        uint8 key;
+        int32 wantCaret;
+        std::string wantText;
+    };
+    const Case cases[] = {
+        {"Left goes on in Arabic", arabic, 0, B_LEFT_ARROW, 2, arabic},
+        {"Right goes back in Arabic", arabic, 4, B_RIGHT_ARROW, 2, arabic},
+        {"Backspace in Arabic", arabic, 4, B_BACKSPACE, 2, "سام"},
+        {"Delete in Arabic", arabic, 4, B_DELETE, 4, "سلم"},
+        {"Left from the start of Hebrew", hebrewDigits, 0, B_LEFT_ARROW, 2, hebrewDigits},
+        {"Backspace after the digits", hebrewDigits, 7, B_BACKSPACE, 6, "של 1"},
+        {"Delete before a digit", hebrewDigits, 5, B_DELETE, 5, "של 2"},
+        {"Right into the Arabic word of an English line", "abc " + arabic, 3, B_RIGHT_ARROW, 4,
+         "abc " + arabic},
+        {"Backspace at the end of a mixed line", "abc " + arabic, 12, B_BACKSPACE, 10, "abc سلا"},
+        {"Right over a consonant and its vowel sign", devanagari, 12, B_RIGHT_ARROW, 18,
+         devanagari},
+        {"Backspace takes the vowel sign with its consonant", devanagari, 18, B_BACKSPACE, 12,
+         "नमस्"},
+        {"Delete takes them both too", devanagari, 12, B_DELETE, 12, "नमस्"},
+        {"Right over an emoji with its skin tone", thumb + "a", 0, B_RIGHT_ARROW, 8, thumb + "a"},
+        {"Backspace takes the skin tone with the emoji", thumb + "a", 8, B_BACKSPACE, 0, "a"},
+        {"Backspace takes a whole family", "a" + family, 19, B_BACKSPACE, 1, "a"},
+        {"Delete takes a whole flag", flags, 0, B_DELETE, 0, "🇫🇷"},
+        {"Left steps over a whole flag", flags, 16, B_LEFT_ARROW, 8, flags},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCell(c.text.c_str());
+        LumoraTextView* editor = Open();
+        ASSERT_TRUE(fWindow->Lock());
+        editor->Select(c.caret, c.caret);
+        fWindow->Unlock();
+        fHarness.PressKey(c.key);
+        fHarness.WaitUntilIdle();
+        ASSERT_TRUE(fWindow->Lock());
+        int32 start = -1, end = -1;
+        editor->GetSelection(&start, &end);
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(c.wantCaret, c.wantCaret));
+        EXPECT_EQ(std::string(editor->Text()), c.wantText);
+        fWindow->Unlock();
+        fHarness.PressKey(B_ENTER);
+        fHarness.WaitUntilIdle();
+        EXPECT_EQ(Cell(), c.wantText);
+    }
+}

@@ -3,11 +3,15 @@
 // key, move and resize they receive. Keys: "c" copies a text to the clipboard, "v" prints
 // the clipboard's text, "t" renames the window, "i" opens a text field with the focus and
 // prints where its caret is, "q" quits. What the display hands SDL for an input method's
-// candidate window is printed too.
+// candidate window is printed too. In the field, "!" puts in SDL's queue the events an
+// input method sends (preedits, a long one among them, a commit in two parts, then a typed
+// key), and the field prints what reaches it and its text.
 
 #include "platform/app/Application.h"
 #include "platform/app/Clipboard.h"
+#include "platform/app/Message.h"
 #include "platform/display/DisplayServer.h"
+#include "platform/display/InputDefs.h"
 #include "platform/interface/TextView.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
@@ -34,6 +38,91 @@ extern "C" void SDL_SetTextInputRect(const SDL_Rect* rect)
 }
 
 namespace {
+
+SDL_Event TextEvent(Uint32 type, Uint32 window, const char* text)
+{
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_TEXTINPUT) {
+        event.text.windowID = window;
+        SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    } else {
+        event.edit.windowID = window;
+        SDL_strlcpy(event.edit.text, text, sizeof event.edit.text);
+    }
+    return event;
+}
+
+// What an input method composing "日本語" three times over sends, and a key typed after.
+void QueueInputMethodEvents()
+{
+    const Uint32 window = SDL_GetWindowID(SDL_GetKeyboardFocus());
+    SDL_Event events[7];
+    events[0] = TextEvent(SDL_TEXTEDITING, window, "\u306B\u307B");
+    events[0].edit.start = 1;
+    events[0].edit.length = 1;
+    // Longer than SDL's own event holds.
+    events[1].type = SDL_TEXTEDITING_EXT;
+    events[1].editExt.windowID = window;
+    events[1].editExt.text = SDL_strdup("\u306B\u307B\u3093\u3054\u306B\u307B\u3093\u3054"
+                                        "\u306B\u307B\u3093\u3054");
+    events[1].editExt.start = 12;
+    events[1].editExt.length = 0;
+    events[2] = TextEvent(SDL_TEXTINPUT, window, "\u65E5\u672C\u8A9E\u65E5\u672C\u8A9E");
+    events[3] = TextEvent(SDL_TEXTINPUT, window, "\u65E5\u672C\u8A9E");
+    events[4] = TextEvent(SDL_TEXTEDITING, window, "");
+    events[5] = SDL_Event{};
+    events[5].type = SDL_KEYDOWN;
+    events[5].key.windowID = window;
+    events[5].key.keysym.sym = SDLK_x;
+    events[5].key.keysym.scancode = SDL_SCANCODE_X;
+    events[6] = TextEvent(SDL_TEXTINPUT, window, "x");
+    // All at once, as SDL queues what one message of the method brings.
+    SDL_PeepEvents(events, 7, SDL_ADDEVENT, 0, 0);
+}
+
+// A text field that reports what an input method brings it.
+class ProbeField : public BTextView
+{
+public:
+    ProbeField(BRect frame)
+        : BTextView(frame, "field", BRect(0, 0, frame.Width(), frame.Height()), B_FOLLOW_NONE,
+                    B_WILL_DRAW)
+    {
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        const char* text = "";
+        bool confirmed = false;
+        int32 start = -1, end = -1;
+        if (message->what == B_INPUT_METHOD_EVENT) {
+            message->FindString("be:string", &text);
+            message->FindBool("be:confirmed", &confirmed);
+            message->FindInt32("be:selection", 0, &start);
+            message->FindInt32("be:selection", 1, &end);
+        }
+        BTextView::MessageReceived(message);
+        if (message->what != B_INPUT_METHOD_EVENT)
+            return;
+        if (confirmed)
+            std::printf("commit %s\ntext %s\n", text, Text());
+        else
+            std::printf("preedit %s %d %d\n", text, start, end);
+        std::fflush(stdout);
+    }
+
+    void KeyDown(const char* bytes, int32 numBytes) override
+    {
+        if (std::strcmp(bytes, "!") == 0) {
+            QueueInputMethodEvents();
+            return;
+        }
+        BTextView::KeyDown(bytes, numBytes);
+        std::printf("field key %s\ntext %s\n", bytes, Text());
+        std::fflush(stdout);
+    }
+};
 
 class ProbeView : public BView {
 public:
@@ -78,8 +167,7 @@ public:
             std::fflush(stdout);
         }
         if (std::strcmp(bytes, "i") == 0) {
-            auto* field = new BTextView(BRect(70, 50, 220, 70), "field", BRect(0, 0, 150, 20),
-                                        B_FOLLOW_NONE, B_WILL_DRAW);
+            auto* field = new ProbeField(BRect(70, 50, 220, 70));
             AddChild(field);
             field->SetText("abc");
             field->Select(2, 2);

@@ -87,6 +87,19 @@ xdotool windowfocus --sync "$first" || true
 # The window that has the focus back tells SDL its caret again.
 for _ in $(seq 100); do [ "$(told)" -ge 2 ] && break; sleep 0.05; done
 [ "$(told)" -ge 2 ] || { echo "SDL was not told the caret again:"; cat "$log"; exit 1; }
+
+# An input method's events in SDL's queue: the preedits reach the field whole, with the
+# cursor in bytes; the commit, in two parts in the queue, goes in once; the key typed after
+# it stays a key.
+xdotool key exclam
+wait_for "field key x"
+nihongo=$'\u65e5\u672c\u8a9e'
+kana=$'\u306b\u307b\u3093\u3054'
+for line in $'preedit \u306b\u307b 3 6' "preedit $kana$kana$kana 36 36" \
+    "commit $nihongo$nihongo$nihongo" "text ab$nihongo$nihongo${nihongo}xc"; do
+    grep -qxF "$line" "$log" || { echo "missing: $line"; cat "$log"; exit 1; }
+done
+[ "$(grep -c '^commit ' "$log")" -eq 1 ] || { echo "the commit came in parts:"; cat "$log"; exit 1; }
 xdotool mousemove --sync --window "$first" 30 40 click 1
 xdotool key q
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs a build tree into a scratch root and builds the examples out of tree against it,
 # as a programmer outside the tree does: the C sample with its Makefile and pkg-config, the
-# window example with find_package(Lumora) and the resource functions. Runs both headless
-# and checks their texts: German from the installed dictionaries when the user's language
-# is German, the built-in English for a program's own texts where a language has none of
-# them, and the window relabelled when the settings tool broadcasts a new language.
+# window example with find_package(Lumora) and the resource functions, then installed. Runs
+# both headless and checks their texts: German from the installed dictionaries when the
+# user's language is German, the built-in English for a program's own texts where a
+# language has none of them, and the window relabelled when the settings tool broadcasts a
+# new language.
 # Usage (under dbus-run-session): examples_test.sh SOURCE_TREE BUILD_TREE OUTPUT_FOLDER
 set -euo pipefail
 source=$1
@@ -69,10 +70,13 @@ grep -qxF "Lumora_DIR:PATH=$root/usr/lib/cmake/Lumora" "$out/window/CMakeCache.t
     fail "find_package took $(grep '^Lumora_DIR' "$out/window/CMakeCache.txt")"
 cmake --build "$out/window" > "$out/window-build.log" 2>&1 ||
     { cat "$out/window-build.log"; fail "the window example does not build"; }
+# Run as installed: the install keeps the attached texts and marks the dictionary.
+cmake --install "$out/window" --prefix "$out/window-install" > "$out/window-install.log" 2>&1 ||
+    { cat "$out/window-install.log"; fail "the window example does not install"; }
 
 set_language deu
 # The program itself is the co-process, so that the end of the test ends it.
-coproc window { exec "${installed[@]}" "$out/window/window-example" 2> "$out/window.log"; }
+coproc window { exec "${installed[@]}" "$out/window-install/lib/window-example/window-example" 2> "$out/window.log"; }
 # shellcheck disable=SC2154 # coproc sets window_PID
 program=$window_PID
 trap '{ kill "$program" && wait "$program"; } 2>/dev/null || true' EXIT

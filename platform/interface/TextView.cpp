@@ -612,8 +612,15 @@ void BTextView::HandleKey(const char* bytes, int32 numBytes)
             if (modifiers & B_COMMAND_KEY) {
                 offset = key == B_HOME ? 0 : TextLength();
             } else {
-                const Line& line = fLines[size_t(LineOf(fModel.Caret()))];
+                const size_t index = size_t(LineOf(fModel.Caret()));
+                const Line& line = fLines[index];
                 offset = key == B_HOME ? line.start : line.end;
+                // The end of a line that wraps is the next line's start, and a caret there
+                // shows on the next line: End stops before the space the line broke at.
+                const bool wraps = index + 1 < fLines.size() && fLines[index + 1].start == line.end;
+                if (key == B_END && wraps && line.end > line.start &&
+                    std::isspace(uint8(Text()[line.end - 1])))
+                    offset = fModel.PreviousCharacter(line.end);
             }
             fModel.MoveCaretTo(offset, extend);
             Invalidate();

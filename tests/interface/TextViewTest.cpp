@@ -52,14 +52,14 @@ protected:
         return {start, end};
     }
 
-    // Gives the one-line field the text and the focus, the caret at an offset, and
-    // presses a key.
-    void PressInLine(const std::string& text, int32 caret, uint8 key, uint32 modifiers = 0)
+    // Gives a field the text and the focus, the caret at an offset, and presses a key.
+    void PressIn(BTextView* view, const std::string& text, int32 caret, uint8 key,
+                 uint32 modifiers = 0)
     {
         ASSERT_TRUE(fWindow->Lock());
-        fLine->SetText(text.c_str());
-        fLine->MakeFocus(true);
-        fLine->Select(caret, caret);
+        view->SetText(text.c_str());
+        view->MakeFocus(true);
+        view->Select(caret, caret);
         fWindow->Unlock();
         fHarness.PressKey(key, modifiers);
         fHarness.WaitUntilIdle();
@@ -329,7 +329,7 @@ TEST_F(TextViewTest, ArrowsMoveOnTheScreenThroughRightToLeftTextAndClicksFindThe
     };
     for (size_t i = 0; i < cases.size(); i++) {
         const Case& c = cases[i];
-        PressInLine(c.text, c.caret, c.key);
+        PressIn(fLine, c.text, c.caret, c.key);
         EXPECT_EQ(Selection(fLine), std::make_pair(c.wantCaret, c.wantCaret)) << "case " << i;
     }
 
@@ -385,7 +385,7 @@ TEST_F(TextViewTest, HomeAndEndGoToTheEndsOfAMixedLineAsItReads)
     };
     for (size_t i = 0; i < cases.size(); i++) {
         const Case& c = cases[i];
-        PressInLine(c.text, c.caret, c.key, c.modifiers);
+        PressIn(fLine, c.text, c.caret, c.key, c.modifiers);
         EXPECT_EQ(Selection(fLine), c.want) << "case " << i;
 
         // The end the key went to is the line's edge on the screen.
@@ -398,6 +398,48 @@ TEST_F(TextViewTest, HomeAndEndGoToTheEndsOfAMixedLineAsItReads)
         }
         EXPECT_EQ(fLine->PointAt(moved).x, c.atRight ? right : left) << "case " << i;
         fWindow->Unlock();
+    }
+}
+
+// End on a line that wraps at a space stays on that line, before the space, at the line's
+// end as it reads; Shift+Home from there selects the line.
+TEST_F(TextViewTest, EndOnAWrappedLineStaysOnItsLineInEitherDirection)
+{
+    const std::string salam = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 "; // "سلام "
+    std::string arabic;
+    for (int i = 0; i < 12; i++)
+        arabic += salam;
+    for (const auto& [text, rightToLeft] :
+         {std::pair<std::string, bool>{"one two three four five six seven eight nine ten eleven "
+                                       "twelve thirteen",
+                                       false},
+          {arabic, true}}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(fWindow->Lock());
+        fField->SetText(text.c_str());
+        int32 next = 1;
+        while (next < fField->TextLength() && fField->PointAt(next).y == fField->PointAt(0).y)
+            next++;
+        ASSERT_LT(next, fField->TextLength()) << "the text wraps";
+        fWindow->Unlock();
+
+        PressIn(fField, text, 0, B_END);
+        const int32 end = next - 1;
+        EXPECT_EQ(Selection(fField), std::make_pair(end, end));
+        ASSERT_TRUE(fWindow->Lock());
+        EXPECT_EQ(fField->PointAt(end).y, fField->PointAt(0).y);
+        for (int32 offset = 0; offset < end; offset++) {
+            if ((uint8(text[size_t(offset)]) & 0xC0) == 0x80)
+                continue; // inside a character
+            if (rightToLeft)
+                EXPECT_LT(fField->PointAt(end).x, fField->PointAt(offset).x) << offset;
+            else
+                EXPECT_GT(fField->PointAt(end).x, fField->PointAt(offset).x) << offset;
+        }
+        fWindow->Unlock();
+        fHarness.PressKey(B_HOME, B_SHIFT_KEY);
+        fHarness.WaitUntilIdle();
+        EXPECT_EQ(Selection(fField), std::make_pair(0, end));
     }
 }
 

@@ -61,12 +61,8 @@ function(lumora_attach_resources)
     # The link output never has the section; relinking when the block changes makes the
     # post-build step below run again.
     set_property(TARGET ${ARG_TARGET} APPEND PROPERTY LINK_DEPENDS "${block}")
-    set(objcopy)
-    if(CMAKE_OBJCOPY)
-        set(objcopy --objcopy "${CMAKE_OBJCOPY}")
-    endif()
     add_custom_command(TARGET ${ARG_TARGET} POST_BUILD
-        COMMAND "$<TARGET_FILE:Lumora::rc>" --attach "$<TARGET_FILE:${ARG_TARGET}>" ${objcopy}
+        COMMAND "$<TARGET_FILE:Lumora::rc>" --attach "$<TARGET_FILE:${ARG_TARGET}>"
                 --compiled "${block}"
         COMMENT "Attaching resources to ${ARG_TARGET}"
         VERBATIM)

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char kUsage[] =
     "Usage: lumora-rc [--dictionary] -o FILE [--depfile DEPFILE] SOURCE\n"
-    "       lumora-rc --attach ELF [--objcopy PROGRAM] [--compiled] SOURCE\n"
+    "       lumora-rc --attach ELF [--compiled] SOURCE\n"
     "\n"
     "Compiles a resource source into a plain resource file, or attaches the resources to an\n"
     "executable or shared object as its .rsrc section (replacing the one it has). The output\n"
@@ -31,7 +31,6 @@ constexpr const char kUsage[] =
     "      --dictionary     mark the output as a dictionary (its BEOS:TYPE attribute)\n"
     "      --depfile FILE   also write the files the output depends on, in make syntax\n"
     "  -a, --attach ELF     attach the resources to ELF as its .rsrc section\n"
-    "      --objcopy PROG   the objcopy program to run for --attach (default: objcopy)\n"
     "      --compiled       SOURCE is a compiled resource file, not a text source\n"
     "  -h, --help           show this help\n"
     "\n"
@@ -54,7 +53,6 @@ struct Options
     std::string output;
     std::string attach;
     std::string depfile;
-    std::string objcopy = "objcopy";
     std::string source;
     bool dictionary = false;
     bool compiled = false;
@@ -89,9 +87,6 @@ int ParseArguments(int argc, char** argv, Options* options)
         } else if (argument == "--depfile") {
             if (!value(&options->depfile))
                 return Fail(argument + " needs a file name");
-        } else if (argument == "--objcopy") {
-            if (!value(&options->objcopy))
-                return Fail(argument + " needs a program");
         } else if (argument == "--dictionary") {
             options->dictionary = true;
         } else if (argument == "--compiled") {
@@ -182,7 +177,7 @@ int Run(int argc, char** argv)
     if (!options.output.empty()) {
         exitStatus = WritePlainFile(options, map);
     } else {
-        ElfResourceAttacher attacher(options.objcopy);
+        ElfResourceAttacher attacher;
         exitStatus = attacher.Attach(options.attach, map.Serialize()) ? 0 : Fail(attacher.Error());
     }
     if (exitStatus == 0 && !options.depfile.empty()) {

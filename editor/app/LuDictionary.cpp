@@ -234,7 +234,7 @@ SaveResult LuDictionary::Save()
     map.Add(kLongType, kMaxLengthId, Int32Bytes(int32(longest), length), std::nullopt);
 
     if (IsProgram(*fFile))
-        return Failed(SaveResult::kExecutable, B_NOT_ALLOWED);
+        return SaveIntoProgram(map);
     StagedFile staged(fFile->PathName());
     if (staged.InitCheck() != B_OK)
         return Failed(SaveResult::kSystem, staged.InitCheck());
@@ -249,6 +249,20 @@ SaveResult LuDictionary::Save()
     if (status != B_OK)
         return Failed(SaveResult::kSystem, status);
     status = staged.Commit(StagedFile::Attributes::Keep);
+    if (status != B_OK)
+        return Failed(SaveResult::kSystem, status);
+    fDirty = false;
+    return SaveResult();
+}
+
+// A program's built-in dictionary is its resource section: only that section changes, and
+// the program keeps its own file type.
+SaveResult LuDictionary::SaveIntoProgram(const ResourceMap& map)
+{
+    const status_t status =
+        ElfSection::Replace(fFile->PathName(), ElfSection::kResourceSection, map.Serialize());
+    if (status == B_BAD_DATA)
+        return Failed(SaveResult::kExecutable, status);
     if (status != B_OK)
         return Failed(SaveResult::kSystem, status);
     fDirty = false;

@@ -10,6 +10,7 @@
 
 class BEntry;
 class BResources;
+class ResourceMap;
 
 // What a save did. A failed save leaves the file as it was and the document dirty.
 struct SaveResult {
@@ -71,10 +72,11 @@ public:
     // Writes the document to its file when it is dirty: the whole resource map and the file
     // type, into a staged copy that replaces the file in one step, so the file is always
     // the old or the new version and keeps its permissions, other attributes and links.
-    // kNeedsFile without a file; kFailed, with the file untouched and the document dirty,
-    // when any step fails, when two written entries share an ID or one has ID 0 (its
-    // resource would replace another), or when the file is a program (its built-in
-    // dictionary lives in a section the editor does not write).
+    // A program's file gets only its resource section replaced, the rest of the program
+    // kept. kNeedsFile without a file; kFailed, with the file untouched and the document
+    // dirty, when any step fails, when two written entries share an ID or one has ID 0 (its
+    // resource would replace another), or when the file is a program whose resource section
+    // cannot be rewritten safely (kExecutable).
     SaveResult Save();
 
     bool IsDirty() const { return fDirty.load(); }
@@ -91,6 +93,7 @@ public:
 
 private:
     void Load();
+    SaveResult SaveIntoProgram(const ResourceMap& map);
 
     const uint64 fSerial;
     EntryList fEntries;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kElfSectionName = ".rsrc";
-
 bool IsElfFile(const std::string& path)
 {
     BFile reader(path.c_str(), B_READ_ONLY);
@@ -119,7 +117,7 @@ status_t BResources::Load(const BFile& file)
     uint64 blockSize = 0;
     if (ElfSection::HasElfMagic(std::span<const uint8>(header, headerSize))) {
         fWritable = false;
-        status = ElfSection::Find(file, kElfSectionName, &blockOffset, &blockSize);
+        status = ElfSection::Find(file, ElfSection::kResourceSection, &blockOffset, &blockSize);
         if (status == B_ENTRY_NOT_FOUND)
             return B_OK;
         if (status != B_OK)

@@ -109,7 +109,7 @@ const std::vector<Entry> kEditorEntries = {
     {18, "\u201c%s\u201d could not be saved: %s. The dictionary keeps its changes."},
     {19, "entry ID %d is used by more than one entry"},
     {20, "entry ID 0 holds the language name and cannot hold an entry"},
-    {21, "it is a program, whose built-in dictionary the editor does not write"},
+    {21, "it is a program whose built-in dictionary cannot be rewritten safely in its file"},
     {22, "it is the file of another open dictionary"},
     {32, "Save All"},
     {33, "New Entry"},

@@ -202,8 +202,8 @@ TEST_F(ResourceToolsTest, AttachedSectionDumpsLikeThePlainFile)
     ASSERT_EQ(chmod(Work("program").c_str(), 0750), 0);
     fs::create_symlink("program", Work("link"));
 
-    ProgramResult attach = Run({LUMORA_RC, "--attach", Work("link"), "--objcopy",
-                                        LUMORA_OBJCOPY, LUMORA_TOOLS_INPUTS "/every-form.lrc"});
+    ProgramResult attach =
+        Run({LUMORA_RC, "--attach", Work("link"), LUMORA_TOOLS_INPUTS "/every-form.lrc"});
     ASSERT_EQ(attach.exitCode, 0) << attach.errors;
     EXPECT_TRUE(fs::is_symlink(Work("link")));
     struct stat info;
@@ -265,6 +265,13 @@ TEST_F(ResourceToolsTest, FailedAttachLeavesTheProgramAlone)
     Write("ok.lrc", "'CSTR' 1 = \"x\"\n");
     Write("bad.lrc", "'CSTR' 1 = \"x\"\n'CSTR' 2 =\n");
     Write("plain", "not an ELF file");
+    // Data behind the sections that no header describes would be lost by a new layout.
+    Bytes appended = before;
+    appended.insert(appended.end(), {'p', 'a', 'y', 'l', 'o', 'a', 'd'});
+    fTree.WriteFile("work/appended", appended);
+    Bytes narrow = before;
+    narrow[EI_CLASS] = ELFCLASS32;
+    fTree.WriteFile("work/narrow", narrow);
 
     struct Case
     {
@@ -272,10 +279,9 @@ TEST_F(ResourceToolsTest, FailedAttachLeavesTheProgramAlone)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {{LUMORA_RC, "--attach", Work("program"), "--objcopy", "/bin/false", Work("ok.lrc")},
-         "failed with exit status 1"},
-        {{LUMORA_RC, "--attach", Work("program"), "--objcopy", Work("missing"), Work("ok.lrc")},
-         "cannot start"},
+        {{LUMORA_RC, "--attach", Work("appended"), Work("ok.lrc")},
+         "cannot take a new .rsrc section safely"},
+        {{LUMORA_RC, "--attach", Work("narrow"), Work("ok.lrc")}, "is not a 64-bit"},
         {{LUMORA_RC, "--attach", Work("program"), Work("bad.lrc")}, "bad.lrc:3: "},
         {{LUMORA_RC, "--attach", Work("plain"), Work("ok.lrc")}, "is not an ELF file"},
     };
@@ -284,7 +290,10 @@ TEST_F(ResourceToolsTest, FailedAttachLeavesTheProgramAlone)
         EXPECT_NE(result.exitCode, 0) << item.expected;
         EXPECT_NE(result.errors.find(item.expected), std::string::npos) << result.errors;
         EXPECT_EQ(Read("program"), before) << item.expected;
-        EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"bad.lrc", "ok.lrc", "plain", "program"}))
+        EXPECT_EQ(Read("appended"), appended) << item.expected;
+        EXPECT_EQ(Read("narrow"), narrow) << item.expected;
+        EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"appended", "bad.lrc", "narrow", "ok.lrc",
+                                                         "plain", "program"}))
             << item.expected;
     }
     EXPECT_EQ(Run({LUMORA_DUMP, Work("program")}).exitCode, 1);

@@ -6,16 +6,15 @@
 #include "platform/storage/Node.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/StorageDefs.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestDictionary.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <string>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -213,7 +212,7 @@ TEST_F(LuDictionarySaveTest, KeepsPermissionsOtherAttributesAndLinks)
     EXPECT_STREQ(loaded.GetEntryList()->front()->Text(), "Neu");
 }
 
-TEST_F(LuDictionarySaveTest, AProgramIsRefusedAndLeftAsItWas)
+TEST_F(LuDictionarySaveTest, AProgramWithHeadersCutShortIsRefusedAndLeftAsItWas)
 {
     fTree.WriteFile("program", std::vector<unsigned char>{0x7F, 'E', 'L', 'F', 2, 1, 1, 0});
     const std::vector<unsigned char> before = fTree.ReadFile("program");
@@ -234,19 +233,12 @@ TEST_F(LuDictionarySaveTest, WritesThatFailForALimitOnFileSizeKeepTheOldFile)
     for (int32 id = 100; id < 400; id++)
         document->GetEntryList()->push_back(
             std::make_unique<LumoraEntry>(id, std::string(40, 'x').c_str(), document.get()));
-    // A write past the limit fails with EFBIG instead of ending the process.
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction previous = {};
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit old = {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const SaveResult result = document->Save();
-    setrlimit(RLIMIT_FSIZE, &old);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    SaveResult result;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Applied());
+        result = document->Save();
+    }
     EXPECT_EQ(result.outcome, SaveResult::kFailed);
     EXPECT_EQ(result.status, B_FILE_TOO_LARGE);
     EXPECT_TRUE(document->IsDirty());

@@ -229,7 +229,7 @@ TEST_F(LumoraAppSaveTest, CloseThenSaveThenAnotherColumnThenTheAnswerClosesTheDo
 
 TEST_F(LumoraAppSaveTest, AFailedSaveShowsTheFileAndReasonAndStopsTheCloseAndTheQuit)
 {
-    // A program's file: its built-in dictionary is not written.
+    // A file that claims to be a program but whose headers are cut short.
     fTree.WriteFile("program", std::vector<unsigned char>{0x7F, 'E', 'L', 'F', 2, 1, 1, 0});
     Start();
     Edit(0, "typed");
@@ -250,8 +250,9 @@ TEST_F(LumoraAppSaveTest, AFailedSaveShowsTheFileAndReasonAndStopsTheCloseAndThe
     std::string text;
     Answer(0, &text);
     EXPECT_EQ(text, "\u201c" + fTree.Path("program") +
-                        "\u201d could not be saved: it is a program, whose built-in dictionary "
-                        "the editor does not write. The dictionary keeps its changes.");
+                        "\u201d could not be saved: it is a program whose built-in dictionary "
+                        "cannot be rewritten safely in its file. The dictionary keeps its "
+                        "changes.");
     EXPECT_EQ(Columns(), 1);
     ASSERT_TRUE(fEditor->Lock());
     EXPECT_TRUE(Document(0)->IsDirty());

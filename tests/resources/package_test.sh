@@ -72,7 +72,13 @@ dpkg-deb -e "$deb" "$out/control"
 grep -qxF /etc/xdg/Lumora/10-Deutsch "$out/control/conffiles" || { echo "dictionaries are no conffiles"; exit 1; }
 grep -qx 'activate-noawait ldconfig' "$out/control/triggers" || { echo "no ldconfig trigger"; exit 1; }
 
-lintian --fail-on error "$deb" > "$out/lintian.log" 2>&1 || { cat "$out/lintian.log"; exit 1; }
+# lintian takes the longest (the static libraries' ELF listings), so it runs while the
+# unpacked tree is checked; its verdict is read at the end.
+background=()
+trap 'kill "${background[@]}" 2>/dev/null || true' EXIT
+lintian --fail-on error "$deb" > "$out/lintian.log" 2>&1 &
+lintian_job=$!
+background+=("$lintian_job")
 
 root=$out/root
 dpkg -x "$deb" "$root"
@@ -147,7 +153,7 @@ editor_environment=(env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS HOME="$out/home"
 "${editor_environment[@]}" "$root/usr/bin/lumora-editor" "$root/etc/xdg/Lumora/10-Deutsch" \
     > "$out/editor.log" 2>&1 &
 editor=$!
-trap 'kill $editor 2>/dev/null || true' EXIT
+background+=("$editor")
 owner=""
 for _ in $(seq 200); do
     owner=$(busctl --user status io.lumora.app.x_vnd.corvane_lumora 2>/dev/null | sed -n 's/^PID=//p' || true)
@@ -160,4 +166,5 @@ done
     >> "$out/editor.log" 2>&1 ||
     { echo "the second launch failed"; cat "$out/editor.log"; exit 1; }
 kill -0 $editor || { echo "the editor ended after the second launch"; exit 1; }
+wait "$lintian_job" || { cat "$out/lintian.log"; echo "lintian finds errors"; exit 1; }
 echo "package: $deb"

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build pkg-config binutils
+    g++ cmake ninja-build make pkg-config binutils
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     gettext iso-codes nlohmann-json3-dev

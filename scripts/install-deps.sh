@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     gettext iso-codes nlohmann-json3-dev
     libsdl2-dev libcairo2-dev libpango1.0-dev libsystemd-dev
-    xvfb xdotool xclip x11-utils imagemagick fonts-dejavu-core dbus dbus-bin systemd
+    xvfb xdotool xclip x11-utils libx11-dev imagemagick fonts-dejavu-core dbus dbus-bin systemd
     # Every script a translator writes: the core families (Latin, Greek, Cyrillic, Arabic,
     # Hebrew, the Indic scripts, Thai, Georgian, Armenian, Ethiopic), Chinese, Japanese
     # and Korean, and colour emoji; fontconfig falls back across them.

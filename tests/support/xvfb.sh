@@ -44,3 +44,17 @@ find_window() {
     done
     return 1
 }
+
+# wait_until SECONDS COMMAND...: runs the command until it succeeds; fails after SECONDS.
+wait_until() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 20))); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# no_window TITLE: true when no visible window has that title.
+no_window() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ]; }

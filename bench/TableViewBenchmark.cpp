@@ -1,6 +1,7 @@
 // The table view drawing for real on the headless display: 100,000 rows of 20 columns in a
-// 1000 × 800 view: with empty cells (argument 0), a short text in every cell (1), and a
-// text in every cell that wraps onto a second line (2). Moving the current cell to the next
+// 1000 × 800 view: with empty cells (argument 0), a short text in every cell (1), a
+// text in every cell that wraps onto a second line (2), and a short text in Arabic (3),
+// which stands at the right of its cell, and in Chinese (4). Moving the current cell to the next
 // column recolours two columns of 100,000 cells. A redraw paints
 // the whole view; a page scroll moves the view down by its height, which uncovers (and so
 // redraws) all of it. CPU time is the whole process's, so the display server's share counts.
@@ -32,6 +33,10 @@ public:
                 std::string text = "Entry " + std::to_string(r) + ", language " + std::to_string(c);
                 if (texts == 2)
                     text += ", a text too long for one line";
+                if (texts == 3)
+                    text = "المدخل " + std::to_string(r) + "، اللغة " + std::to_string(c);
+                if (texts == 4)
+                    text = "条目 " + std::to_string(r) + "，语言 " + std::to_string(c);
                 if (texts > 0)
                     fTable->ItemAt(c, r)->SetText(text.c_str());
             }
@@ -91,12 +96,11 @@ Table& TableOf(int64 texts)
 {
     static const bool started = DisplayServer::Start(DisplayKind::Headless, 1280, 1024);
     (void)started;
-    static std::unique_ptr<Table> tables[3];
+    static std::unique_ptr<Table> tables[5];
     std::unique_ptr<Table>& table = tables[texts];
     if (!table) {
-        tables[0].reset();
-        tables[1].reset();
-        tables[2].reset();
+        for (std::unique_ptr<Table>& other : tables)
+            other.reset();
         table = std::make_unique<Table>(texts);
     }
     return *table;
@@ -128,8 +132,8 @@ void MoveAcross(benchmark::State& state)
         table.MoveAcross();
 }
 
-BENCHMARK(FullRedraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(PageScroll)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(FullRedraw)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(PageScroll)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(MoveAcross)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -41,7 +41,9 @@ ShapedText::ShapedText(PangoContext* context, const BFont& font, const char* tex
     length = int32(end - text);
 
     PangoFontDescription* description = font.PangoDescription();
-    if (!IsPlainLine(text, length) || !ShapeRuns(context, description, text, length))
+    if (IsPlainLine(text, length))
+        ShapeRuns(context, description, text, length);
+    else
         fLayout = TextEngine::MakeLayout(font, text, length);
     pango_font_description_free(description);
 }
@@ -53,7 +55,7 @@ ShapedText::~ShapedText()
         g_object_unref(fLayout);
 }
 
-bool ShapedText::ShapeRuns(PangoContext* context, PangoFontDescription* description,
+void ShapedText::ShapeRuns(PangoContext* context, PangoFontDescription* description,
                            const char* text, int32 length)
 {
     PangoAttrList* attributes = pango_attr_list_new();
@@ -61,25 +63,51 @@ bool ShapedText::ShapeRuns(PangoContext* context, PangoFontDescription* descript
     GList* items = pango_itemize(context, text, 0, length, attributes, nullptr);
     pango_attr_list_unref(attributes);
 
-    bool leftToRight = true;
-    for (GList* link = items; link != nullptr; link = link->next)
-        leftToRight = leftToRight && (static_cast<PangoItem*>(link->data)->analysis.level % 2) == 0;
     // Shaped as a layout shapes: positions rounded only when the context rounds them.
     auto flags = pango_context_get_round_glyph_positions(context) ? PANGO_SHAPE_ROUND_POSITIONS
                                                                   : PANGO_SHAPE_NONE;
+    // The items come in reading order, each at its bidirectional embedding level; the
+    // paragraph is right to left when its first strong character is, and then no item
+    // stands below level 1.
+    int lowest = G_MAXINT;
     for (GList* link = items; link != nullptr; link = link->next) {
         auto* item = static_cast<PangoItem*>(link->data);
-        if (!leftToRight) {
-            pango_item_free(item);
-            continue;
-        }
+        lowest = std::min(lowest, int(item->analysis.level));
         PangoGlyphString* glyphs = pango_glyph_string_new();
         pango_shape_with_flags(text + item->offset, item->length, text, length, &item->analysis,
                                glyphs, flags);
         fRuns.push_back({item, glyphs});
     }
     g_list_free(items);
-    return leftToRight;
+    fRightToLeft = !fRuns.empty() && lowest % 2 == 1;
+    PutInVisualOrder();
+}
+
+void ShapedText::PutInVisualOrder()
+{
+    // The runs of each level and above, from the highest level down to the lowest odd
+    // one, are reversed where they stand together: the reordering of the bidirectional
+    // algorithm, on runs that each keep one level.
+    int highest = 0, lowestOdd = G_MAXINT;
+    for (const Run& run : fRuns) {
+        const int level = run.item->analysis.level;
+        highest = std::max(highest, level);
+        if (level % 2 == 1)
+            lowestOdd = std::min(lowestOdd, level);
+    }
+    for (int level = highest; level >= lowestOdd; level--) {
+        for (auto first = fRuns.begin(); first != fRuns.end();) {
+            if (first->item->analysis.level < level) {
+                ++first;
+                continue;
+            }
+            auto last = std::find_if(first, fRuns.end(), [level](const Run& run) {
+                return run.item->analysis.level < level;
+            });
+            std::reverse(first, last);
+            first = last;
+        }
+    }
 }
 
 void ShapedText::FreeRuns()
@@ -107,9 +135,9 @@ int ShapedText::Width() const
 
 bool ShapedText::IsRightToLeft() const
 {
-    // Runs are kept only for text that runs left to right throughout.
-    return fLayout != nullptr &&
-           pango_layout_get_line_readonly(fLayout, 0)->resolved_dir == PANGO_DIRECTION_RTL;
+    if (fLayout != nullptr)
+        return pango_layout_get_line_readonly(fLayout, 0)->resolved_dir == PANGO_DIRECTION_RTL;
+    return fRightToLeft;
 }
 
 PangoRectangle ShapedText::InkExtents() const

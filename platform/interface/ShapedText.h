@@ -8,11 +8,12 @@
 
 class BFont;
 
-// One line of text shaped for drawing and measuring. Text that runs left to right with
-// no control characters (cell texts, labels) is kept as pango's shaped glyph runs, which
-// skips the line breaking and bookkeeping a layout does; anything else keeps a whole
-// layout, so bidirectional text is still ordered by pango. Either way the width measured
-// is the width drawn. Use with the text engine's lock held.
+// One line of text shaped for drawing and measuring. Text with no control characters (cell
+// texts, labels) is kept as pango's shaped glyph runs, in either direction and any mix of
+// them, put in the order they show in; that skips the line breaking and bookkeeping a
+// layout does, which is most of what a new text costs. Text with control characters keeps
+// a whole layout. Either way the width measured is the width drawn, and the pixels are a
+// layout's. Use with the text engine's lock held.
 class ShapedText {
 public:
     ShapedText(PangoContext* context, const BFont& font, const char* text, int32 length);
@@ -35,10 +36,12 @@ private:
         PangoGlyphString* glyphs;
     };
 
-    bool ShapeRuns(PangoContext* context, PangoFontDescription* description, const char* text,
+    void ShapeRuns(PangoContext* context, PangoFontDescription* description, const char* text,
                    int32 length);
+    void PutInVisualOrder();
     void FreeRuns();
 
-    std::vector<Run> fRuns;
+    std::vector<Run> fRuns; // left to right as they show
+    bool fRightToLeft = false;
     PangoLayout* fLayout = nullptr;
 };

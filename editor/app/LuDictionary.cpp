@@ -7,6 +7,7 @@
 #include "platform/storage/File.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/NodeInfo.h"
+#include "platform/storage/ResourceBlockWriter.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/StagedFile.h"
 #include "platform/storage/StorageDefs.h"
@@ -59,6 +60,14 @@ SaveResult Failed(SaveResult::Problem problem, status_t status, int32 entryId = 
     result.status = status;
     result.entryId = entryId;
     return result;
+}
+
+// The first ID that occurs twice among these.
+std::optional<int32> RepeatedId(std::vector<int32> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    auto twice = std::adjacent_find(ids.begin(), ids.end());
+    return twice != ids.end() ? std::optional<int32>(*twice) : std::nullopt;
 }
 
 // Serials start at 1, so that 0 stands for no document.
@@ -206,39 +215,60 @@ SaveResult LuDictionary::Save()
         return result;
     }
     using namespace DictionaryFormat;
-    ResourceMap map;
-    uint8 code[4];
-    map.Add(kLongType, kLanguageCodeId, Int32Bytes(fID, code), std::nullopt);
-    map.Add(kEntryType, kLanguageNameId, TextBytes(fName.c_str()), std::nullopt);
-    map.Add(kAuthorType, 0, TextBytes(fAuthor.c_str()), std::nullopt);
+    // One pass over the entries finds what would make the block wrong and gathers what is
+    // written, so that the block is then laid out in one allocation.
+    struct Written {
+        int32 id;
+        std::span<const uint8> text;
+    };
+    std::vector<Written> written;
+    written.reserve(fEntries.size());
+    size_t dataBytes = fName.size() + fAuthor.size() + 2 + 2 * sizeof(int32);
     size_t longest = 0;
-    bool anyWritten = false;
-    int32 lastWritten = 0;
+    bool ascending = true;
     for (const std::unique_ptr<LumoraEntry>& entry : fEntries) {
         const char* text = entry->Text();
         if (text == nullptr || text[0] == '\0')
             continue;
         const int32 id = entry->GetID();
-        // A resource with the ID of another replaces it: the language name or an entry
+        // A resource with the ID of another would hide it: the language name or an entry
         // would be lost without a word.
         if (id == kLanguageNameId)
             return Failed(SaveResult::kEntryIdZero, B_BAD_VALUE);
-        if (anyWritten && id == lastWritten)
+        if (!written.empty() && id == written.back().id)
             return Failed(SaveResult::kEntryIdTwice, B_BAD_VALUE, id);
-        map.Add(kEntryType, id, TextBytes(text), std::nullopt);
-        longest = std::max(longest, std::strlen(text));
-        anyWritten = true;
-        lastWritten = id;
+        ascending = ascending && (written.empty() || id > written.back().id);
+        written.push_back({id, TextBytes(text)});
+        dataBytes += written.back().text.size();
+        longest = std::max(longest, written.back().text.size() - 1);
     }
+    // In the sorted list a repeated ID stands next to itself; a list out of order is
+    // searched the long way.
+    if (!ascending) {
+        std::vector<int32> ids;
+        ids.reserve(written.size());
+        for (const Written& entry : written)
+            ids.push_back(entry.id);
+        if (std::optional<int32> twice = RepeatedId(std::move(ids)))
+            return Failed(SaveResult::kEntryIdTwice, B_BAD_VALUE, *twice);
+    }
+    ResourceBlockWriter writer(written.size() + 4, dataBytes);
+    uint8 code[4];
+    writer.Add(kLongType, kLanguageCodeId, Int32Bytes(fID, code));
+    writer.Add(kEntryType, kLanguageNameId, TextBytes(fName.c_str()));
+    writer.Add(kAuthorType, 0, TextBytes(fAuthor.c_str()));
+    for (const Written& entry : written)
+        writer.Add(kEntryType, entry.id, entry.text);
     uint8 length[4];
-    map.Add(kLongType, kMaxLengthId, Int32Bytes(int32(longest), length), std::nullopt);
+    writer.Add(kLongType, kMaxLengthId, Int32Bytes(int32(longest), length));
+    const std::vector<uint8> block = writer.Finish();
 
     if (IsProgram(*fFile))
-        return SaveIntoProgram(map);
+        return SaveIntoProgram(block);
     StagedFile staged(fFile->PathName());
     if (staged.InitCheck() != B_OK)
         return Failed(SaveResult::kSystem, staged.InitCheck());
-    status_t status = staged.Write(map.Serialize());
+    status_t status = staged.Write(block);
     if (status != B_OK)
         return Failed(SaveResult::kSystem, status);
     // The type goes onto the staged file, so that a file system without attributes fails
@@ -257,10 +287,10 @@ SaveResult LuDictionary::Save()
 
 // A program's built-in dictionary is its resource section: only that section changes, and
 // the program keeps its own file type.
-SaveResult LuDictionary::SaveIntoProgram(const ResourceMap& map)
+SaveResult LuDictionary::SaveIntoProgram(std::span<const uint8> block)
 {
     const status_t status =
-        ElfSection::Replace(fFile->PathName(), ElfSection::kResourceSection, map.Serialize());
+        ElfSection::Replace(fFile->PathName(), ElfSection::kResourceSection, block);
     if (status == B_BAD_DATA)
         return Failed(SaveResult::kExecutable, status);
     if (status != B_OK)

@@ -5,12 +5,12 @@
 
 #include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 class BEntry;
 class BResources;
-class ResourceMap;
 
 // What a save did. A failed save leaves the file as it was and the document dirty.
 struct SaveResult {
@@ -93,7 +93,7 @@ public:
 
 private:
     void Load();
-    SaveResult SaveIntoProgram(const ResourceMap& map);
+    SaveResult SaveIntoProgram(std::span<const uint8> block);
 
     const uint64 fSerial;
     EntryList fEntries;

@@ -2,31 +2,13 @@
 
 #include "platform/kernel/Errors.h"
 #include "platform/storage/ResourceBlockView.h"
+#include "platform/storage/ResourceBlockWriter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-// Sections: little-endian access, validation, serialization, lookups.
-
-namespace {
-
-constexpr uint8 kMagic[8] = {0x89, 'L', 'R', 'S', '\r', '\n', 0x1a, '\n'};
-constexpr uint32 kVersion = 1;
-
-void WriteU32(std::vector<uint8>& bytes, size_t offset, uint32 value)
-{
-    for (size_t i = 0; i < 4; i++)
-        bytes[offset + i] = uint8(value >> (8 * i));
-}
-
-void AppendU32(std::vector<uint8>& bytes, uint32 value)
-{
-    for (size_t i = 0; i < 4; i++)
-        bytes.push_back(uint8(value >> (8 * i)));
-}
-
-} // namespace
+// Sections: the header, validation, serialization, lookups.
 
 bool ResourceMap::HasMagic(std::span<const uint8> bytes)
 {
@@ -70,34 +52,13 @@ status_t ResourceMap::Parse(std::span<const uint8> bytes)
 
 std::vector<uint8> ResourceMap::Serialize() const
 {
-    std::vector<uint8> bytes(kHeaderSize, 0);
-    std::memcpy(bytes.data(), kMagic, sizeof kMagic);
-    std::vector<std::pair<uint32, uint32>> places; // data offset, name offset
-    for (const Resource& resource : fResources) {
-        uint32 dataOffset = uint32(bytes.size());
-        bytes.insert(bytes.end(), resource.data.begin(), resource.data.end());
-        uint32 nameOffset = 0;
-        if (resource.name) {
-            nameOffset = uint32(bytes.size());
-            bytes.insert(bytes.end(), resource.name->begin(), resource.name->end());
-            bytes.push_back(0);
-        }
-        places.emplace_back(dataOffset, nameOffset);
-    }
-    uint32 indexOffset = uint32(bytes.size());
-    for (size_t i = 0; i < fResources.size(); i++) {
-        AppendU32(bytes, fResources[i].type);
-        AppendU32(bytes, uint32(fResources[i].id));
-        AppendU32(bytes, places[i].first);
-        AppendU32(bytes, uint32(fResources[i].data.size()));
-        AppendU32(bytes, places[i].second);
-    }
-    WriteU32(bytes, 8, kVersion);
-    WriteU32(bytes, 12, uint32(fResources.size()));
-    WriteU32(bytes, 16, indexOffset);
-    WriteU32(bytes, 20, uint32(bytes.size()));
-    WriteU32(bytes, 24, ResourceBlockView::Checksum(std::span<const uint8>(bytes).subspan(kHeaderSize)));
-    return bytes;
+    size_t dataBytes = 0;
+    for (const Resource& resource : fResources)
+        dataBytes += resource.data.size() + (resource.name ? resource.name->size() + 1 : 0);
+    ResourceBlockWriter writer(fResources.size(), dataBytes);
+    for (const Resource& resource : fResources)
+        writer.Add(resource.type, resource.id, resource.data, resource.name);
+    return writer.Finish();
 }
 
 const ResourceMap::Resource* ResourceMap::Find(type_code type, int32 id) const

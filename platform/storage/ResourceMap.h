@@ -20,6 +20,8 @@ public:
         std::vector<uint8> data;
     };
 
+    static constexpr uint8 kMagic[8] = {0x89, 'L', 'R', 'S', '\r', '\n', 0x1a, '\n'};
+    static constexpr uint32 kVersion = 1;
     static constexpr size_t kHeaderSize = 32;
     static constexpr size_t kRecordSize = 20;
 

@@ -167,6 +167,8 @@ TEST_F(LuDictionarySaveTest, AnEntryWithIdZeroOrTwoEntriesWithOneIdAreRefusedAnd
     const Case cases[] = {
         {{{0, "Name"}, {7, "Neu"}}, SaveResult::kEntryIdZero, 0},
         {{{3, "a"}, {7, "b"}, {7, "c"}}, SaveResult::kEntryIdTwice, 7},
+        // A list out of order, with the two apart.
+        {{{9, "a"}, {3, "b"}, {5, "c"}, {9, "d"}}, SaveResult::kEntryIdTwice, 9},
         // An empty text is not written, so it takes no ID from another.
         {{{3, "a"}, {7, ""}, {7, "c"}}, SaveResult::kSystem, 0},
     };

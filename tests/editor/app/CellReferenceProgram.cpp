@@ -25,11 +25,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr int kChannelTolerance = 8;
+
+struct SurfaceDeleter
+{
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 struct Pixel
 {
@@ -104,7 +111,7 @@ bool FindFrame(const Picture& shot, int x, int y, Frame* frame)
 }
 
 // The cell redrawn: the black frame, its colour inside, and the text.
-cairo_surface_t* DrawCell(const Frame& frame, Pixel fill, const std::string& text, bool mirrored)
+Surface DrawCell(const Frame& frame, Pixel fill, const std::string& text, bool mirrored)
 {
     const int width = frame.right - frame.left + 1;
     const int height = frame.bottom - frame.top + 1;
@@ -151,7 +158,7 @@ cairo_surface_t* DrawCell(const Frame& frame, Pixel fill, const std::string& tex
     g_object_unref(fontMap);
     cairo_destroy(cairo);
     cairo_surface_flush(surface);
-    return surface;
+    return Surface(surface);
 }
 
 // The pixels inside the frame lines that differ by more than the tolerance.
@@ -182,21 +189,20 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[5];
-    cairo_surface_t* loaded = cairo_image_surface_create_from_png(argv[1]);
-    if (cairo_surface_status(loaded) != CAIRO_STATUS_SUCCESS) {
+    const Surface loaded(cairo_image_surface_create_from_png(argv[1]));
+    if (cairo_surface_status(loaded.get()) != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 2;
     }
     // Whatever the file's format, read it as 32-bit pixels.
-    cairo_surface_t* screenshot =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(loaded),
-                                   cairo_image_surface_get_height(loaded));
-    cairo_t* copy = cairo_create(screenshot);
-    cairo_set_source_surface(copy, loaded, 0, 0);
+    const Surface screenshot(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(loaded.get()),
+                                   cairo_image_surface_get_height(loaded.get())));
+    cairo_t* copy = cairo_create(screenshot.get());
+    cairo_set_source_surface(copy, loaded.get(), 0, 0);
     cairo_paint(copy);
     cairo_destroy(copy);
-    cairo_surface_destroy(loaded);
-    const Picture shot(screenshot);
+    const Picture shot(screenshot.get());
 
     Frame frame;
     if (!FindFrame(shot, std::atoi(argv[2]), std::atoi(argv[3]), &frame)) {
@@ -207,27 +213,24 @@ int main(int argc, char** argv)
     std::printf("cell frame %d,%d to %d,%d, %s\n", frame.left, frame.top, frame.right, frame.bottom,
                 frame.inset == 2 ? "heavy" : "plain");
 
-    cairo_surface_t* shown = cairo_surface_create_for_rectangle(screenshot, frame.left, frame.top,
-                                                                frame.right - frame.left + 1,
-                                                                frame.bottom - frame.top + 1);
-    cairo_surface_t* shownCopy = cairo_image_surface_create(
-        CAIRO_FORMAT_RGB24, frame.right - frame.left + 1, frame.bottom - frame.top + 1);
-    cairo_t* crop = cairo_create(shownCopy);
-    cairo_set_source_surface(crop, shown, 0, 0);
+    const Surface shown(cairo_image_surface_create(CAIRO_FORMAT_RGB24, frame.right - frame.left + 1,
+                                                   frame.bottom - frame.top + 1));
+    cairo_t* crop = cairo_create(shown.get());
+    cairo_set_source_surface(crop, screenshot.get(), -frame.left, -frame.top);
     cairo_paint(crop);
     cairo_destroy(crop);
-    cairo_surface_write_to_png(shownCopy, (folder + "/cell-shown.png").c_str());
+    cairo_surface_write_to_png(shown.get(), (folder + "/cell-shown.png").c_str());
 
-    cairo_surface_t* reference = DrawCell(frame, fill, argv[4], false);
-    cairo_surface_write_to_png(reference, (folder + "/cell-reference.png").c_str());
+    const Surface reference = DrawCell(frame, fill, argv[4], false);
+    cairo_surface_write_to_png(reference.get(), (folder + "/cell-reference.png").c_str());
     int worst = 0;
-    const int differing = Differing(shot, frame, Picture(reference), &worst);
+    const int differing = Differing(shot, frame, Picture(reference.get()), &worst);
     std::printf("%d pixels differ by more than %d, the largest difference %d\n", differing,
                 kChannelTolerance, worst);
 
-    cairo_surface_t* mirrored = DrawCell(frame, fill, argv[4], true);
+    const Surface mirrored = DrawCell(frame, fill, argv[4], true);
     int mirroredWorst = 0;
-    const int mirroredDiffering = Differing(shot, frame, Picture(mirrored), &mirroredWorst);
+    const int mirroredDiffering = Differing(shot, frame, Picture(mirrored.get()), &mirroredWorst);
     std::printf("drawn at the mirrored place: %d pixels differ\n", mirroredDiffering);
     if (mirroredDiffering < 10) {
         std::fprintf(stderr, "the check cannot tell the text's place apart\n");

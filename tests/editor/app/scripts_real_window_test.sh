@@ -28,6 +28,11 @@ log=$out/editor.log
 source "$(dirname "$0")/../../support/xvfb.sh"
 start_xvfb "$out"
 
+# Under the address sanitizer: fontconfig leaks a little of its configuration, which it
+# reads in pango's start-up thread, on some machines; nothing of ours is in those stacks.
+printf 'leak:libfontconfig.so\n' > "$out/lsan.supp"
+export LSAN_OPTIONS="suppressions=$out/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 HOME=$tree/home LUMORA_SYSROOT=$tree/sysroot LUMORA_DISPLAY=sdl \
     env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS "$editor" "${documents[@]}" > "$log" 2>&1 &
 app=$!

@@ -58,3 +58,12 @@ wait_until() {
 
 # no_window TITLE: true when no visible window has that title.
 no_window() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ]; }
+
+# suppress_system_leaks FOLDER: under the address sanitizer, leaves out of the leak report
+# what the system libraries keep to the end: fontconfig a little of its configuration, read
+# in pango's start-up thread, and libdbus the connection SDL tries at start. Nothing of ours
+# is in those stacks.
+suppress_system_leaks() {
+    printf 'leak:libfontconfig.so\nleak:libdbus-1.so\n' > "$1/lsan.supp"
+    export LSAN_OPTIONS="suppressions=$1/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+}

@@ -36,10 +36,7 @@ dictionary Svenska swe 3
 source "$(dirname "$0")/../../support/xvfb.sh"
 start_xvfb "$out"
 
-# Under the address sanitizer: fontconfig leaks a little of its configuration, which it
-# reads in pango's start-up thread, on some machines; nothing of ours is in those stacks.
-printf 'leak:libfontconfig.so\n' > "$out/lsan.supp"
-export LSAN_OPTIONS="suppressions=$out/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+suppress_system_leaks "$out"
 
 run_editor() {
     HOME=$out/home LUMORA_SYSROOT=$stage LUMORA_DISPLAY=sdl \

@@ -34,6 +34,7 @@ holds() { [ "$("$dump" "$tree/Document" 2>/dev/null)" = "$1" ]; }
 
 source "$(dirname "$0")/../../support/xvfb.sh"
 start_xvfb "$out"
+suppress_system_leaks "$out"
 
 HOME=$tree/home LUMORA_SYSROOT=$tree/sysroot LUMORA_DISPLAY=sdl \
     env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS "$editor" "$tree/Document" > "$log" 2>&1 &

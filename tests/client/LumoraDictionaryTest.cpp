@@ -213,6 +213,27 @@ TEST_F(LumoraDictionaryTest, LanguageMenuListsInstalledLanguagesAndMarksTheDefau
     EXPECT_EQ(ItemsOf(menu.get()), expected);
 }
 
+// Each language is named in the menu as its dictionary names it, which is in its own
+// script: the names pass through whole, whatever their length in bytes.
+TEST_F(LumoraDictionaryTest, LanguageMenuNamesEachLanguageInItsOwnScript)
+{
+    BApplication application("application/x-vnd.Lumora-ClientTest");
+    Common("30-arabic", "العربية", 0x61726100, "حفظ");
+    Common("31-hebrew", "עברית", 0x68656200, "שמור");
+    Common("32-hindi", "हिन्दी", 0x68696e00, "सहेजें");
+    Common("33-thai", "ไทย", 0x74686100, "บันทึก");
+    Common("34-japanese", "日本語", 0x6a706e00, "保存");
+    LumoraDictionary dictionary(kEnglish, false);
+    SetDefaultLanguage(0x61726100);
+    std::unique_ptr<BPopUpMenu> menu(dictionary.LanguagePopupMenu());
+    const std::vector<MenuItemSeen> expected = {
+        {"English", kEnglish, false},  {"Deutsch", kGerman, false},   {"Français", kFrench, false},
+        {"العربية", 0x61726100, true}, {"עברית", 0x68656200, false},  {"हिन्दी", 0x68696e00, false},
+        {"ไทย", 0x74686100, false},    {"日本語", 0x6a706e00, false},
+    };
+    EXPECT_EQ(ItemsOf(menu.get()), expected);
+}
+
 TEST_F(LumoraDictionaryTest, LanguageMenuWithoutDictionaries)
 {
     BApplication application("application/x-vnd.Lumora-ClientTest");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <elf.h>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,36 @@ status_t ExpectZeros(const BFile& file, uint64 from, uint64 to)
         from += length;
     }
     return B_OK;
+}
+
+// What lies behind the loaded part must be the tail's sections (in file order), the section
+// header table and padding between them; sections may not overlap.
+status_t ExpectOnlyTail(const BFile& file, const Headers& headers, const std::vector<size_t>& tail,
+                        uint64 loadedEnd)
+{
+    const std::vector<Elf64_Shdr>& sections = headers.sections;
+    std::vector<std::pair<uint64, uint64>> held;
+    for (size_t i : tail)
+        held.emplace_back(sections[i].sh_offset, sections[i].sh_offset + sections[i].sh_size);
+    for (size_t i = 1; i < held.size(); i++) {
+        if (held[i].first < held[i - 1].second)
+            return B_BAD_DATA;
+    }
+    const uint64 tableOffset = headers.header.e_shoff;
+    const uint64 tableEnd = tableOffset + sections.size() * sizeof(Elf64_Shdr);
+    if (tableOffset >= loadedEnd)
+        held.emplace_back(tableOffset, tableEnd);
+    else if (tableEnd > loadedEnd)
+        return B_BAD_DATA;
+    std::sort(held.begin(), held.end());
+    uint64 covered = loadedEnd;
+    status_t status = B_OK;
+    for (const auto& [start, end] : held) {
+        if (start > covered && (status = ExpectZeros(file, covered, start)) != B_OK)
+            return status;
+        covered = std::max(covered, end);
+    }
+    return ExpectZeros(file, covered, headers.fileSize);
 }
 
 status_t CopyRange(const BFile& from, uint64 offset, uint64 length, StagedFile* to)
@@ -285,29 +316,7 @@ status_t Replace(const std::string& path, const char* name, std::span<const uint
         return sections[a].sh_offset < sections[b].sh_offset;
     });
 
-    // What lies behind the loaded part must be the tail's sections, the section header
-    // table and padding between them.
-    std::vector<std::pair<uint64, uint64>> held;
-    for (size_t i : tail)
-        held.emplace_back(sections[i].sh_offset, sections[i].sh_offset + sections[i].sh_size);
-    for (size_t i = 1; i < held.size(); i++) {
-        if (held[i].first < held[i - 1].second)
-            return B_BAD_DATA;
-    }
-    const uint64 tableOffset = headers.header.e_shoff;
-    const uint64 tableEnd = tableOffset + sections.size() * sizeof(Elf64_Shdr);
-    if (tableOffset >= loadedEnd)
-        held.emplace_back(tableOffset, tableEnd);
-    else if (tableEnd > loadedEnd)
-        return B_BAD_DATA;
-    std::sort(held.begin(), held.end());
-    uint64 covered = loadedEnd;
-    for (const auto& [start, end] : held) {
-        if (start > covered && (status = ExpectZeros(file, covered, start)) != B_OK)
-            return status;
-        covered = std::max(covered, end);
-    }
-    if ((status = ExpectZeros(file, covered, headers.fileSize)) != B_OK)
+    if ((status = ExpectOnlyTail(file, headers, tail, loadedEnd)) != B_OK)
         return status;
 
     std::vector<Elf64_Shdr> laidOut = sections;
@@ -327,20 +336,22 @@ status_t Replace(const std::string& path, const char* name, std::span<const uint
         laidOut.push_back(added);
         tail.push_back(target);
     }
-    auto contentsOf = [&](size_t i) -> std::span<const uint8> {
+    // The new bytes of a section that changes; nothing for one copied as it stands.
+    const auto rewritten = [&](size_t i) -> std::optional<std::span<const uint8>> {
         if (i == target)
             return contents;
-        return names;
+        if (adding && i == namesIndex)
+            return std::span<const uint8>(names);
+        return std::nullopt;
     };
-    const auto rewritten = [&](size_t i) { return i == target || (adding && i == namesIndex); };
 
     uint64 cursor = loadedEnd;
     for (size_t i : tail) {
         Elf64_Shdr& section = laidOut[i];
         cursor = AlignUp(cursor, Alignment(section));
         section.sh_offset = cursor;
-        if (rewritten(i))
-            section.sh_size = contentsOf(i).size();
+        if (std::optional<std::span<const uint8>> bytes = rewritten(i))
+            section.sh_size = bytes->size();
         cursor += section.sh_size;
     }
     Elf64_Ehdr header = headers.header;
@@ -355,9 +366,10 @@ status_t Replace(const std::string& path, const char* name, std::span<const uint
         if (status != B_OK)
             break;
         const Elf64_Shdr& section = laidOut[i];
-        status = rewritten(i) ? writer.At(section.sh_offset, contentsOf(i))
-                              : writer.CopyAt(section.sh_offset, file, sections[i].sh_offset,
-                                              section.sh_size);
+        std::optional<std::span<const uint8>> bytes = rewritten(i);
+        status =
+            bytes ? writer.At(section.sh_offset, *bytes)
+                  : writer.CopyAt(section.sh_offset, file, sections[i].sh_offset, section.sh_size);
     }
     if (status == B_OK)
         status = writer.At(header.e_shoff,

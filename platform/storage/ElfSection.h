@@ -23,8 +23,9 @@ status_t Find(const BFile& file, const char* name, uint64* offset, uint64* size)
 
 // Replaces the ELF file at `path` (links followed) by a copy whose named section holds
 // `contents`, adding the section, not allocated, when the file has none. Everything up to
-// the end of the last loaded segment stays byte for byte; the sections behind it keep their
-// contents and order and are laid out afresh, so that repeated saves do not grow the file.
+// the end of the last loaded segment stays byte for byte, but for where the ELF header says
+// the section headers are and how many; the sections behind it keep their contents and
+// order and are laid out afresh, so that repeated saves do not grow the file.
 // The copy replaces the file atomically with its owner, mode and attributes kept
 // (StagedFile). B_BAD_DATA when the file cannot be rewritten safely: not a 64-bit
 // little-endian ELF file, headers outside the file, the section among the loaded parts or

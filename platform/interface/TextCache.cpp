@@ -18,22 +18,20 @@ const std::string& TextCache::FontKey(const BFont& font)
     return fLastFontKey;
 }
 
-std::string TextCache::KeyOf(const BFont& font, const char* text, int32 length)
+const std::string& TextCache::KeyOf(const BFont& font, const char* text, int32 length)
 {
     // Everything that shapes the text, then the text itself after a byte no font
-    // description holds.
-    const std::string& fontKey = FontKey(font);
-    std::string key;
-    key.reserve(fontKey.size() + size_t(length));
-    key = fontKey;
-    key.append(text, size_t(length));
-    return key;
+    // description holds. Built in one kept buffer: every cell drawn asks several times,
+    // and most of the time the key is only looked up, never stored.
+    fKey = FontKey(font);
+    fKey.append(text, size_t(length));
+    return fKey;
 }
 
 const ShapedText& TextCache::Shaped(PangoContext* context, const BFont& font, const char* text,
                                     int32 length)
 {
-    std::string key = KeyOf(font, text, length);
+    const std::string& key = KeyOf(font, text, length);
     if (auto found = fIndex.find(key); found != fIndex.end()) {
         fRecent.splice(fRecent.begin(), fRecent, found->second);
         return *found->second->second;
@@ -42,21 +40,19 @@ const ShapedText& TextCache::Shaped(PangoContext* context, const BFont& font, co
         fIndex.erase(fRecent.back().first);
         fRecent.pop_back();
     }
-    fRecent.emplace_front(std::move(key),
-                          std::make_unique<ShapedText>(context, font, text, length));
+    fRecent.emplace_front(key, std::make_unique<ShapedText>(context, font, text, length));
     fIndex.emplace(fRecent.front().first, fRecent.begin());
     return *fRecent.front().second;
 }
 
 int TextCache::Width(PangoContext* context, const BFont& font, const char* text, int32 length)
 {
-    std::string key = KeyOf(font, text, length);
-    if (auto found = fWidths.find(key); found != fWidths.end())
+    if (auto found = fWidths.find(KeyOf(font, text, length)); found != fWidths.end())
         return found->second;
     int width = Shaped(context, font, text, length).Width();
     if (fWidths.size() >= fWidthCapacity)
         fWidths.clear();
-    fWidths.emplace(std::move(key), width);
+    fWidths.emplace(KeyOf(font, text, length), width);
     return width;
 }
 

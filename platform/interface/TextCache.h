@@ -40,7 +40,8 @@ public:
 
 private:
     const std::string& FontKey(const BFont& font);
-    std::string KeyOf(const BFont& font, const char* text, int32 length);
+    // The key of the text in the font, valid until the next call.
+    const std::string& KeyOf(const BFont& font, const char* text, int32 length);
 
     using Entry = std::pair<std::string, std::unique_ptr<ShapedText>>;
     size_t fShapedCapacity;
@@ -52,4 +53,5 @@ private:
     // Texts come in runs of one font; describing a font for the key is the costly part.
     BFont fLastFont;
     std::string fLastFontKey;
+    std::string fKey;
 };

@@ -281,6 +281,44 @@ TEST_F(TFStringItemTest, WrapsScriptsOfEveryKind)
     }
 }
 
+TEST_F(TFStringItemTest, EveryLineOfARightToLeftTextReadsRightToLeft)
+{
+    // The second line begins with an English word, which on a line of its own would stand
+    // at the left; in an Arabic text it comes first from the right.
+    const std::string first = "السلام عليكم ورحمة الله";
+    const std::string text = first + " Lumora سلام";
+    const float width = std::floor(WidthOf(first + " ")) + 1;
+    ASSERT_LE(width, WidthOf(first + " L"));
+    ASSERT_LT(WidthOf("Lumora سلام"), width);
+    const BRect frame(10, 10, 10 + width + 4, 80);
+    TFStringItem cell(text.c_str(), 0, true);
+    const std::vector<rgb_color> drawn = DrawCell(cell, frame);
+
+    // The reference: the first line at the right, then "Lumora" at the right of the second
+    // line and the Arabic word left of it, a blank apart.
+    const std::vector<rgb_color> firstLineOnly =
+        DrawReference({frame, kWhite, false, {first}, B_ALIGN_RIGHT});
+    Change(fHarness, fWindow, [&] {
+        fView->paint = [&](BView* view, BRect) {
+            PaintReference(view, {frame, kWhite, false, {first}, B_ALIGN_RIGHT});
+            font_height height;
+            be_plain_font->GetHeight(&height);
+            const float lineHeight =
+                std::ceil(height.ascent + height.descent + height.leading + 0.5f);
+            const float y = frame.top + std::ceil(height.ascent) + 1 + lineHeight;
+            const float english = frame.right - 2 - WidthOf("Lumora");
+            view->SetHighColor(kBlack);
+            view->DrawString("Lumora", BPoint(english, y));
+            view->DrawString("سلام", BPoint(english - WidthOf(" ") - WidthOf("سلام"), y));
+        };
+        fView->Invalidate();
+    });
+    const std::vector<rgb_color> reference = Capture(fHarness, fWindow, Around(frame));
+    const auto [differing, where] = Compare(drawn, reference, Around(frame));
+    EXPECT_EQ(differing, 0) << where;
+    EXPECT_GT(Compare(drawn, firstLineOnly, Around(frame)).first, 10) << "the second line shows";
+}
+
 TEST_F(TFStringItemTest, TextThatFitsIsDrawnOnOneLine)
 {
     const float width = std::floor(WidthOf("aaa bbb ccc")) + 1;

@@ -8,10 +8,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr rgb_color kBlack = {0, 0, 0, 255};
+constexpr const char* kRightToLeftMark = "\u200F";
 
 } // namespace
 
@@ -122,7 +124,17 @@ void TFStringItem::DrawBreakString(BView* owner, float x, float width, float y, 
         const char* start = text + line.offset;
         owner->MovePenTo(LineStart(direction, owner->StringWidth(start, line.length), x, width),
                          baseline);
-        owner->DrawString(start, line.length);
+        // Each line is drawn on its own, and would read in the direction of its own first
+        // strong character: a line of a right-to-left text that begins with an English
+        // word reads right to left all the same, which a right-to-left mark before it
+        // (a character that shows nothing) says.
+        if (direction == TextLine::Direction::RightToLeft &&
+            !TextEngine::IsRightToLeft(fFont, start, line.length)) {
+            const std::string marked = kRightToLeftMark + std::string(start, size_t(line.length));
+            owner->DrawString(marked.c_str(), int32(marked.size()));
+        } else {
+            owner->DrawString(start, line.length);
+        }
         y += lineHeight;
     }
 }

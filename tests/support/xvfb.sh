@@ -67,3 +67,23 @@ suppress_system_leaks() {
     printf 'leak:libfontconfig.so\nleak:libdbus-1.so\n' > "$1/lsan.supp"
     export LSAN_OPTIONS="suppressions=$1/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
+
+# settled_screenshot WINDOW FILE [CROP]: a screenshot of the window (cut to the geometry
+# CROP, as convert takes it, when given) once two in a row agree: a window shows a change
+# some moments after the key that made it.
+settled_screenshot() {
+    local window=$1 file=$2 crop=${3:-} previous="" now
+    for _ in $(seq 100); do
+        import -window "$window" "$file.window.png" 2>/dev/null || { sleep 0.05; continue; }
+        if [ -n "$crop" ]; then
+            convert "$file.window.png" -crop "$crop" +repage "$file"
+        else
+            mv "$file.window.png" "$file"
+        fi
+        now=$(md5sum < "$file")
+        [ "$now" = "$previous" ] && return 0
+        previous=$now
+        sleep 0.1
+    done
+    return 1
+}

@@ -33,20 +33,8 @@ cell_x=150
 cell_y=128
 crop=140x16+80+120
 
-# grab NAME: the cell's pixels, once two screenshots in a row agree (the window shows a
-# change some moments after the key).
-grab() {
-    local previous="" now
-    for _ in $(seq 100); do
-        import -window "$main" "$out/$1-window.png" 2>/dev/null || { sleep 0.05; continue; }
-        convert "$out/$1-window.png" -crop "$crop" +repage "$out/$1.png"
-        now=$(md5sum < "$out/$1.png")
-        [ "$now" = "$previous" ] && return 0
-        previous=$now
-        sleep 0.1
-    done
-    return 1
-}
+# grab NAME: the cell's pixels, once the window has settled.
+grab() { settled_screenshot "$main" "$out/$1.png" "$crop"; }
 same() { [ "$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 || true)" = "0" ]; }
 # until_grab NAME CHECK...: grabs until the check holds on the grab, or gives up.
 until_grab() {

@@ -47,19 +47,7 @@ blank_x() { # COLUMN RIGHT_TO_LEFT
     if [ "$2" = yes ]; then echo $((75 + 150 * $1 + 8)); else echo $((75 + 150 * $1 + 142)); fi
 }
 
-# grab NAME: a screenshot of the window, once two in a row agree (the window shows a change
-# some moments after the key).
-grab() {
-    local previous="" now
-    for _ in $(seq 100); do
-        import -window "$main" "$out/$1.png" 2>/dev/null || { sleep 0.05; continue; }
-        now=$(md5sum < "$out/$1.png")
-        [ "$now" = "$previous" ] && return 0
-        previous=$now
-        sleep 0.1
-    done
-    return 1
-}
+grab() { settled_screenshot "$main" "$out/$1.png"; }
 # check SHOT COLUMN RIGHT_TO_LEFT TEXT: the cell against pango's drawing; its pictures go
 # to a folder of their own.
 check() {

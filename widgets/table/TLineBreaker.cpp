@@ -110,7 +110,15 @@ const TextBoundaries* TLineBreaker::Boundaries()
 
 int32 TLineBreaker::BreakWithinWord(int32 wordStart, int32 fitting)
 {
-    const TextBoundaries* boundaries = Boundaries();
+    // Most words that wrap are in scripts written with spaces: looking at their characters
+    // is cheaper than finding the text's break opportunities.
+    bool withoutSpaces = false;
+    for (int32 character = wordStart; character <= fitting && !withoutSpaces; character++) {
+        const size_t offset = size_t(fEnds[size_t(character)]);
+        withoutSpaces = IsWrittenWithoutSpaces(
+            g_utf8_get_char_validated(fText.data() + offset, gssize(fText.size() - offset)));
+    }
+    const TextBoundaries* boundaries = withoutSpaces ? Boundaries() : nullptr;
     if (boundaries == nullptr)
         return 0;
     for (int32 cut = fitting; cut > wordStart; cut--) {

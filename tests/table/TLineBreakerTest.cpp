@@ -35,17 +35,24 @@ std::vector<std::string> Lines(const std::string& text, float width)
 
 using Strings = std::vector<std::string>;
 
+// A text broken for a cell of this width, and the lines it must give.
+struct Case
+{
+    const char* what;
+    std::string text;
+    float width;
+    Strings lines;
+};
+
+void ExpectLines(const Case& test)
+{
+    EXPECT_EQ(Lines(test.text, test.width), test.lines) << test.what;
+}
+
 } // namespace
 
 TEST(TLineBreakerTest, BreaksAtWordBoundaries)
 {
-    struct Case
-    {
-        const char* what;
-        std::string text;
-        float width;
-        Strings lines;
-    };
     const Case cases[] = {
         // "aaa bbb" is 70 wide; "aaa bbb c" 90. Whether the blank after "bbb" (80) still
         // fits or not, the first line is the first two words.
@@ -60,7 +67,7 @@ TEST(TLineBreakerTest, BreaksAtWordBoundaries)
         {"blanks at the start stay at the start", " aaa bbb", 55, {" aaa", "bbb"}},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(Lines(test.text, test.width), test.lines) << test.what;
+        ExpectLines(test);
 }
 
 TEST(TLineBreakerTest, EmptyTextHasNoLine)
@@ -73,13 +80,6 @@ TEST(TLineBreakerTest, EmptyTextHasNoLine)
 
 TEST(TLineBreakerTest, LongWordShowsWholeOverSeveralLines)
 {
-    struct Case
-    {
-        const char* what;
-        std::string text;
-        float width;
-        Strings lines;
-    };
     const Case cases[] = {
         {"the word alone", "abcdefghij", 45, {"abcd", "efgh", "ij"}},
         {"after a word that fits", "ab abcdefghij", 45, {"ab", "abcd", "efgh", "ij"}},
@@ -116,13 +116,6 @@ TEST(TLineBreakerTest, MultiByteTextBreaksBetweenWholeCharacters)
 TEST(TLineBreakerTest, ScriptsWithoutSpacesBreakAtTheirLineBreakOpportunities)
 {
     // Every code point is 10 units wide here, combining marks too.
-    struct Case
-    {
-        const char* what;
-        std::string text;
-        float width;
-        Strings lines;
-    };
     const Case cases[] = {
         {"ideographs after a Latin word fill the line",
          "aaa 日本語のテキスト",
@@ -141,18 +134,11 @@ TEST(TLineBreakerTest, ScriptsWithoutSpacesBreakAtTheirLineBreakOpportunities)
          {"aaa", "well-known"}},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(Lines(test.text, test.width), test.lines) << test.what;
+        ExpectLines(test);
 }
 
 TEST(TLineBreakerTest, ALongWordBreaksBetweenWholeClusters)
 {
-    struct Case
-    {
-        const char* what;
-        std::string text;
-        float width;
-        Strings lines;
-    };
     const Case cases[] = {
         {"a Devanagari consonant keeps its vowel sign", "नमस्ते", 55, {"नमस्", "ते"}},
         {"a letter keeps its combining marks",
@@ -170,7 +156,7 @@ TEST(TLineBreakerTest, ALongWordBreaksBetweenWholeClusters)
         {"two flags", "🇩🇪🇫🇷", 35, {"🇩🇪", "🇫🇷"}},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(Lines(test.text, test.width), test.lines) << test.what;
+        ExpectLines(test);
 }
 
 TEST(TLineBreakerTest, StopsWhenAskedAndGoesOnLazily)

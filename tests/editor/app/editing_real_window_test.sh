@@ -12,20 +12,14 @@ common=$4
 document=$5
 rm -rf "$out"
 tree=$out/tree
-mkdir -p "$tree/sysroot/etc/xdg/Lumora" "$tree/home/.config"
-cp "$common" "$tree/sysroot/etc/xdg/Lumora/"
-"$settype" "$tree/sysroot/etc/xdg/Lumora/$(basename "$common")"
-cp "$document" "$tree/Document"
 log=$out/editor.log
 
 source "$(dirname "$0")/../../support/xvfb.sh"
+source "$(dirname "$0")/editor_tree.sh"
+make_editor_tree "$tree" "$settype" "$common"
+cp "$document" "$tree/Document"
 start_xvfb "$out"
-
-HOME=$tree/home LUMORA_SYSROOT=$tree/sysroot LUMORA_DISPLAY=sdl \
-    env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS "$editor" "$tree/Document" > "$log" 2>&1 &
-app=$!
-pids+=($app)
-main=$(find_window "Lumora Editor") || { echo "no editor window"; cat "$log"; exit 1; }
+start_editor "$editor" "$tree" "$log" "$tree/Document"
 
 # The first cell of the grid, in window coordinates: the grid starts 75 right and one
 # menu bar plus 97 below the window's top; the cell inside its frame lines.

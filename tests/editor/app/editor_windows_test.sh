@@ -13,25 +13,18 @@ out=$5/editor-windows
 shift 5
 rm -rf "$out"
 tree=$out/tree
-mkdir -p "$tree/sysroot/etc/xdg/Lumora" "$tree/sysroot/usr/lib" "$tree/home/.config"
-cp "$library" "$tree/sysroot/usr/lib/lumora.so"
-for dictionary in "$@"; do
-    cp "$dictionary" "$tree/sysroot/etc/xdg/Lumora/"
-    "$settype" "$tree/sysroot/etc/xdg/Lumora/$(basename "$dictionary")"
-done
-# The document to edit: the German common dictionary, whose texts the find looks in.
-cp "${@: -1}" "$tree/Deutsch"
 log=$out/editor.log
 
 source "$(dirname "$0")/../../support/xvfb.sh"
+source "$(dirname "$0")/editor_tree.sh"
+make_editor_tree "$tree" "$settype" "$@"
+mkdir -p "$tree/sysroot/usr/lib"
+cp "$library" "$tree/sysroot/usr/lib/lumora.so"
+# The document to edit: the German common dictionary, whose texts the find looks in.
+cp "${@: -1}" "$tree/Deutsch"
+
 start_xvfb "$out"
-
-HOME=$tree/home LUMORA_SYSROOT=$tree/sysroot LUMORA_DISPLAY=sdl \
-    env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS "$editor" "$tree/Deutsch" > "$log" 2>&1 &
-app=$!
-pids+=($app)
-
-main=$(find_window "Lumora Editor") || { echo "no editor window"; cat "$log"; exit 1; }
+start_editor "$editor" "$tree" "$log" "$tree/Deutsch"
 
 # The windows of the program with this title, one id a line.
 windows_named() { xdotool search --onlyvisible --pid "$app" --name "^$1\$" 2>/dev/null || true; }

@@ -13,8 +13,10 @@ close_request=$4
 out=$5/save-real-window
 rm -rf "$out"
 tree=$out/tree
-mkdir -p "$tree/sysroot/etc/xdg/Lumora" "$tree/home/.config"
 log=$out/editor.log
+source "$(dirname "$0")/../../support/xvfb.sh"
+source "$(dirname "$0")/editor_tree.sh"
+make_editor_tree "$tree" ""
 
 source_of() {
     printf "'LONG' 1 = 'deu\\\\0'\n'CSTR' 0 = \"Deutsch\"\n'TEXT' 0 = \"\"\n"
@@ -32,16 +34,10 @@ first_saved=$(expect "first edit" zwei 10)
 both_saved=$(expect "first edit" "second edit" 11)
 holds() { [ "$("$dump" "$tree/Document" 2>/dev/null)" = "$1" ]; }
 
-source "$(dirname "$0")/../../support/xvfb.sh"
 start_xvfb "$out"
 suppress_system_leaks "$out"
-
-HOME=$tree/home LUMORA_SYSROOT=$tree/sysroot LUMORA_DISPLAY=sdl \
-    env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS "$editor" "$tree/Document" > "$log" 2>&1 &
-app=$!
-pids+=($app)
+start_editor "$editor" "$tree" "$log" "$tree/Document"
 fail() { echo "$1; the editor's log:"; cat "$log"; exit 1; }
-main=$(find_window "Lumora Editor") || fail "no editor window"
 running() { kill -0 "$app" 2>/dev/null; }
 ended() { ! running; }
 

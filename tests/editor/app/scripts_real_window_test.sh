@@ -13,9 +13,11 @@ common=$5
 scripts=$6
 rm -rf "$out"
 tree=$out/tree
-mkdir -p "$tree/sysroot/etc/xdg/Lumora" "$tree/home/.config"
-cp "$common" "$tree/sysroot/etc/xdg/Lumora/"
-"$settype" "$tree/sysroot/etc/xdg/Lumora/$(basename "$common")"
+log=$out/editor.log
+
+source "$(dirname "$0")/../../support/xvfb.sh"
+source "$(dirname "$0")/editor_tree.sh"
+make_editor_tree "$tree" "$settype" "$common"
 languages=(Arabic Hebrew Hindi Thai Japanese)
 documents=()
 for language in "${languages[@]}"; do
@@ -23,21 +25,10 @@ for language in "${languages[@]}"; do
     "$settype" "$tree/$language"
     documents+=("$tree/$language")
 done
-log=$out/editor.log
 
-source "$(dirname "$0")/../../support/xvfb.sh"
 start_xvfb "$out"
-
-# Under the address sanitizer: fontconfig leaks a little of its configuration, which it
-# reads in pango's start-up thread, on some machines; nothing of ours is in those stacks.
-printf 'leak:libfontconfig.so\n' > "$out/lsan.supp"
-export LSAN_OPTIONS="suppressions=$out/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-HOME=$tree/home LUMORA_SYSROOT=$tree/sysroot LUMORA_DISPLAY=sdl \
-    env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS "$editor" "${documents[@]}" > "$log" 2>&1 &
-app=$!
-pids+=($app)
-main=$(find_window "Lumora Editor") || { echo "no editor window"; cat "$log"; exit 1; }
+suppress_system_leaks "$out"
+start_editor "$editor" "$tree" "$log" "${documents[@]}"
 
 # The grid's columns are 150 pixels wide from x = 75, its first row runs from y = 115 to 140
 # in window coordinates. The reference needs a point in the cell that the text leaves

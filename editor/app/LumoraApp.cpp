@@ -14,12 +14,12 @@
 #include "editor/app/LumoraAboutBox.h"
 #include "editor/app/LumoraRefFilter.h"
 #include "editor/app/PrefWindow.h"
+#include "editor/app/SystemReason.h"
 #include "editor/window/LumoraEditor.h"
 #include "editor/window/LumoraTextView.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Clipboard.h"
 #include "platform/interface/Alert.h"
-#include "platform/kernel/StatusText.h"
 #include "platform/storage/Directory.h"
 #include "platform/interface/Cursor.h"
 #include "platform/interface/MenuBar.h"
@@ -919,7 +919,7 @@ void LumoraApp::ShowSaveFailure(LuDictionary* document, const SaveResult& result
     std::string reason;
     switch (result.problem) {
     case SaveResult::kSystem:
-        reason = StatusText(result.status);
+        reason = SystemReason::Text(*fOwnDictionary, result.status);
         break;
     case SaveResult::kEntryIdTwice:
         reason = EntryFormat::WithInteger(fOwnDictionary->Entry(kEntryIdTwiceEntry, language),

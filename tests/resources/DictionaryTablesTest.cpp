@@ -144,8 +144,24 @@ const std::vector<Entry> kEditorEntries = {
     {84, "PO Export"},
     {85, "The PO file was not imported and the dictionary is unchanged: %s"},
     {86, "The PO file was not written: %s"},
+    {100, "out of memory"},
+    {101, "invalid argument"},
+    {102, "no such file or folder"},
+    {103, "file exists"},
+    {104, "permission denied"},
+    {105, "is a folder"},
+    {106, "not a folder"},
+    {107, "name too long"},
+    {108, "too many levels of symbolic links"},
+    {109, "no space left on the device"},
+    {110, "read-only file system"},
+    {111, "file too large"},
+    {112, "not supported (extended attributes may be unavailable here)"},
+    {113, "input/output error"},
+    {114, "not a valid resource file"},
+    {115, "not allowed"},
+    {116, "error %d"},
 };
-
 
 // One dictionary file, read through the storage kit the way the library reads it.
 class Dictionary

@@ -6,8 +6,10 @@
 #include "editor/app/LumoraAboutBox.h"
 #include "editor/app/LumoraApp.h"
 #include "editor/app/PrefWindow.h"
+#include "editor/app/SystemReason.h"
 #include "editor/window/LumoraEditor.h"
 #include "platform/app/Message.h"
+#include "platform/interface/Alert.h"
 #include "tests/editor/app/EditorProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,48 @@ TEST_F(LumoraAppLanguageTest, ALanguageChangeRelabelsEveryWindow)
     EXPECT_EQ(Titles(windows),
               (std::vector<std::string>{"Éditeur Lumora", "Réglages de l'éditeur Lumora",
                                         "Rechercher…", "Éditeur Lumora"}));
+}
+
+TEST_F(LumoraAppLanguageTest, AFailedSaveTellsTheSystemsReasonInTheUsersLanguage)
+{
+    fTree.MakeFolder("gone");
+    Write("gone/a", {1});
+    Start({"gone/a"});
+    ASSERT_TRUE(fEditor->Lock());
+    fApplication->GetDictionaryList()->ItemAt(0)->GetEntryList()->front()->SetText("typed");
+    fEditor->Unlock();
+    // The folder the staged copy is made in is gone.
+    fTree.Remove("gone");
+
+    struct Case
+    {
+        int32 language;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {kGerman, ": Datei oder Ordner nicht gefunden. "},
+        {kFrench, " : fichier ou dossier introuvable. "},
+        {kEnglish, ": no such file or folder. "},
+    };
+    for (const Case& test : cases) {
+        // Every text is looked up afresh, so the next alert speaks the new language.
+        SetDefaultLanguage(test.language);
+        fApplication->PostMessage(EditorCommand::kSave);
+        std::string text;
+        BAlert* alert = WaitForAlert(&text);
+        ASSERT_NE(alert, nullptr);
+        EXPECT_NE(text.find(fTree.Path("gone/a")), std::string::npos) << text;
+        EXPECT_NE(text.find(test.reason), std::string::npos) << text;
+        ASSERT_TRUE(PressAlertButton(alert, 0));
+        fHarness.WaitUntilIdle();
+    }
+
+    // A status without words of its own is told by its number.
+    SetDefaultLanguage(kGerman);
+    ASSERT_TRUE(fApplication->Lock());
+    EXPECT_EQ(SystemReason::Text(*fApplication->OwnDictionary(), B_TIMED_OUT),
+              "Fehler " + std::to_string(B_TIMED_OUT));
+    fApplication->Unlock();
 }
 
 } // namespace

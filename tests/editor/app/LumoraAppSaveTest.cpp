@@ -258,7 +258,6 @@ TEST_F(LumoraAppSaveTest, AFailedSaveShowsTheFileAndReasonAndStopsTheCloseAndThe
     EXPECT_TRUE(Document(0)->IsDirty());
     EXPECT_STREQ(Document(0)->GetFilename(), "") << "the failed target is not kept";
     fEditor->Unlock();
-
 }
 
 TEST_F(LumoraAppSaveTest, AQuitWhoseSaveFailsStaysWithItsFlagsClear)

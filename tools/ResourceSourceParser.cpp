@@ -3,7 +3,7 @@
 #include "platform/storage/PathNames.h"
 #include "platform/storage/StorageDefs.h"
 #include "tools/InputFile.h"
-#include "tools/Utf8Sequence.h"
+#include "translation/Utf8.h"
 
 #include <cstdio>
 #include <cstring>
@@ -266,7 +266,7 @@ bool ResourceSourceParser::CheckUtf8(std::string_view text)
     int line = 1;
     for (size_t at = 0; at < bytes.size();) {
         uint32 codePoint = 0;
-        size_t length = Utf8SequenceLength(bytes.subspan(at), &codePoint);
+        size_t length = Utf8::SequenceLength(bytes.subspan(at), &codePoint);
         if (length == 0) {
             char byte[5];
             std::snprintf(byte, sizeof byte, "\\x%02X", unsigned(bytes[at]));

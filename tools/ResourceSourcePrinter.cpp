@@ -1,7 +1,7 @@
 #include "tools/ResourceSourcePrinter.h"
 
 #include "platform/kernel/TypeConstants.h"
-#include "tools/Utf8Sequence.h"
+#include "translation/Utf8.h"
 
 #include <cstdio>
 
@@ -14,7 +14,7 @@ constexpr size_t kHexBytesPerLine = 32;
 size_t PrintableSequenceLength(std::span<const uint8> bytes)
 {
     uint32 codePoint = 0;
-    size_t length = Utf8SequenceLength(bytes, &codePoint);
+    size_t length = Utf8::SequenceLength(bytes, &codePoint);
     if (length == 1)
         return codePoint >= 0x20 && codePoint < 0x7F ? 1 : 0;
     // C1 controls are invisible in a terminal; escaping them keeps the source honest.

@@ -16,11 +16,11 @@ for preset in debug asan; do
     ctest --preset "$preset" -j "$jobs"
 done
 
-# The loopers and everything else that runs threads, under ThreadSanitizer: the whole tree
-# builds, the programs labelled "tsan" run.
+# The loopers and everything else that runs threads, under ThreadSanitizer: the programs
+# labelled "tsan" build with what they run and load (target tsan_tests), and run.
 echo "== tsan build"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs"
+cmake --build --preset tsan -j "$jobs" --target tsan_tests
 echo "== tsan tests"
 ctest --preset tsan -j "$jobs"
 

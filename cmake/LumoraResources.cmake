@@ -27,6 +27,7 @@ function(lumora_compile_resources)
     get_filename_component(source "${ARG_SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     get_filename_component(output "${ARG_OUTPUT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
     get_filename_component(output_name "${output}" NAME)
+    get_filename_component(output_folder "${output}" DIRECTORY)
     if(NOT ARG_TARGET)
         string(MAKE_C_IDENTIFIER "lumora_resources_${output_name}" ARG_TARGET)
     endif()
@@ -38,8 +39,11 @@ function(lumora_compile_resources)
     if(ARG_DICTIONARY)
         list(APPEND flags --dictionary)
     endif()
+    # Ninja makes an output's folder itself, Make does not: a program's "Lumora" folder
+    # exists in its build tree only once something creates it.
     add_custom_command(
         OUTPUT "${output}"
+        COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_folder}"
         COMMAND "$<TARGET_FILE:Lumora::rc>" ${flags} -o "${output}" --depfile "${depfile}"
                 "${source}"
         DEPENDS "${source}" "$<TARGET_FILE:Lumora::rc>"

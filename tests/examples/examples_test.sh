@@ -63,7 +63,9 @@ expect_block fra "$(printf '  %-18s %s\n' \
     'common "Cancel":' 'Annuler')"
 
 # C++: the package found under the scratch root, whatever else the machine has installed.
-cmake -S "$source/examples/window" -B "$out/window" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr" \
+# With Make, CMake's default generator: unlike Ninja, which this tree builds with, it makes
+# no folder for an output, so a resource function that leaves that to it fails here.
+cmake -S "$source/examples/window" -B "$out/window" -G "Unix Makefiles" -DCMAKE_PREFIX_PATH="$root/usr" \
     -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" > "$out/window-configure.log" 2>&1 ||
     { cat "$out/window-configure.log"; fail "the window example does not configure"; }
 grep -qxF "Lumora_DIR:PATH=$root/usr/lib/cmake/Lumora" "$out/window/CMakeCache.txt" ||

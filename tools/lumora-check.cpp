@@ -27,10 +27,11 @@ constexpr const char kUsage[] =
     "its dictionary's maximum entry length. Warnings: escape sequences (\\n, \\t) or leading\n"
     "or trailing white space that differ, untranslated entries, entries the reference lacks.\n"
     "\n"
-    "  -r, --reference FILE the dictionary to check the others against\n"
-    "      --ids FORMAT     write entry IDs in decimal or hex (0x%08x)\n"
-    "      --json           write the findings as one JSON object\n"
-    "  -h, --help           show this help\n"
+    "  -r, --reference FILE  the dictionary to check the others against\n"
+    "      --ids FORMAT      write entry IDs in decimal or hex (0x%08x)\n"
+    "      --json            write the findings as one JSON object\n"
+    "  -h, --help            show this help\n"
+    "      --version         show the version\n"
     "\n"
     "Exit status: 0 when no error was found, 1 when one was, 2 when the check could not run.\n";
 

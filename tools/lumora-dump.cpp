@@ -20,7 +20,8 @@ constexpr const char kUsage[] =
     "the same resources, byte for byte and in the same order.\n"
     "\n"
     "  -o, --output FILE    write to FILE (replaced atomically) instead of standard output\n"
-    "  -h, --help           show this help\n";
+    "  -h, --help           show this help\n"
+    "      --version        show the version\n";
 
 int Fail(const std::string& message)
 {

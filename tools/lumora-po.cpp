@@ -44,7 +44,8 @@ constexpr const char kUsage[] =
     "      --ids FORMAT      export: write entry IDs in decimal or hex (0x%08x)\n"
     "      --language CODE   import: the language, an ISO 639 code (else the file's)\n"
     "      --name NAME       import: the language name (else the file's Language-Team)\n"
-    "  -h, --help            show this help\n";
+    "  -h, --help            show this help\n"
+    "      --version         show the version\n";
 
 struct Options
 {

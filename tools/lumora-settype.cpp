@@ -17,7 +17,8 @@ constexpr const char kUsage[] =
     "Marks each FILE as a dictionary: writes its BEOS:TYPE attribute (the extended attribute\n"
     "user.BEOS:TYPE), which readers look for. The file's contents are not changed.\n"
     "\n"
-    "  -h, --help           show this help\n";
+    "  -h, --help           show this help\n"
+    "      --version        show the version\n";
 
 int Run(int argc, char** argv)
 {

@@ -136,7 +136,8 @@ cc -std=c11 -Wall -Werror -o "$out/uses-header" "$out/uses-header.c" $flags
 LD_LIBRARY_PATH=$root/usr/lib "$out/uses-header"
 
 # The tools, the editor and the settings tool run from the tree and answer --version and
-# --help, the two programs without starting (no display, no bus name taken).
+# --help, the two programs without starting (no display, no bus name taken); the help names
+# every option that the manual page lists.
 for program in bin/lumora-rc bin/lumora-dump bin/lumora-settype bin/lumora-check bin/lumora-po \
                bin/lumora-editor lib/lumora.so; do
     name=$(basename "$program")
@@ -144,6 +145,15 @@ for program in bin/lumora-rc bin/lumora-dump bin/lumora-settype bin/lumora-check
         { echo "$name --version is wrong: $("$root/usr/$program" --version 2>&1)"; exit 1; }
     "$root/usr/$program" --help > "$out/help" || { echo "$name --help failed"; exit 1; }
     grep -q "^Usage: $name" "$out/help" || { echo "$name --help shows no usage"; cat "$out/help"; exit 1; }
+    page=$name
+    [ "$name" = lumora.so ] && page=lumora-settings
+    options=$(zcat "$root/usr/share/man/man1/$page.1.gz" | sed -n '/^\.SH OPTIONS/,/^\.SH [^O]/p' |
+              { grep -oE '\\-\\-[a-z]+' || true; } | tr -d '\\' | sort -u)
+    [ -n "$options" ] || { echo "the manual page of $name lists no options"; exit 1; }
+    for option in $options; do
+        grep -qE -- "$option([^a-z]|\$)" "$out/help" ||
+            { echo "$name --help lacks $option, which its manual page lists"; cat "$out/help"; exit 1; }
+    done
 done
 
 # The editor starts headless: it takes the program's name on the bus, and a second launch

@@ -156,6 +156,13 @@ for program in bin/lumora-rc bin/lumora-dump bin/lumora-settype bin/lumora-check
     done
 done
 
+# A mistyped option is refused instead of opening a new dictionary of that name.
+if timeout 20 "$root/usr/bin/lumora-editor" --verison > /dev/null 2> "$out/editor-option.log"; then
+    echo "lumora-editor took an unknown option"; exit 1
+fi
+grep -qxF "lumora-editor: unknown option --verison (see --help)" "$out/editor-option.log" ||
+    { echo "lumora-editor refused an unknown option without saying so:"; cat "$out/editor-option.log"; exit 1; }
+
 # The editor starts headless: it takes the program's name on the bus, and a second launch
 # hands it a file and ends.
 editor_environment=(env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS HOME="$out/home"

@@ -46,6 +46,12 @@ int LumoraSettingsMain(int argc, char** argv, char**)
         return std::fputs(kUsage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
         return std::printf("lumora.so %s\n", LUMORA_VERSION) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    // The tool takes nothing else: a mistyped option should not open the window as if
+    // it had been understood.
+    if (argc > 1) {
+        std::fprintf(stderr, "lumora.so: unknown argument %s (see --help)\n", argv[1]);
+        return 1;
+    }
 
     // Run as a program, this file is the running executable; the module lies beside it.
     std::error_code error;

@@ -156,12 +156,17 @@ for program in bin/lumora-rc bin/lumora-dump bin/lumora-settype bin/lumora-check
     done
 done
 
-# A mistyped option is refused instead of opening a new dictionary of that name.
-if timeout 20 "$root/usr/bin/lumora-editor" --verison > /dev/null 2> "$out/editor-option.log"; then
-    echo "lumora-editor took an unknown option"; exit 1
-fi
-grep -qxF "lumora-editor: unknown option --verison (see --help)" "$out/editor-option.log" ||
-    { echo "lumora-editor refused an unknown option without saying so:"; cat "$out/editor-option.log"; exit 1; }
+# A mistyped option is refused, instead of the editor opening a new dictionary of that name
+# or the settings tool its window.
+for refusal in "bin/lumora-editor:unknown option" "lib/lumora.so:unknown argument"; do
+    program=${refusal%%:*}
+    name=$(basename "$program")
+    if timeout 20 "$root/usr/$program" --verison > /dev/null 2> "$out/option.log"; then
+        echo "$name took an unknown option"; exit 1
+    fi
+    grep -qxF "$name: ${refusal#*:} --verison (see --help)" "$out/option.log" ||
+        { echo "$name refused an unknown option without saying so:"; cat "$out/option.log"; exit 1; }
+done
 
 # The editor starts headless: it takes the program's name on the bus, and a second launch
 # hands it a file and ends.

@@ -19,6 +19,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -348,8 +350,17 @@ bool Open(int32, int32)
     // would make SDL destroy and recreate each window at its first present, under the
     // eyes of whoever holds its id (window managers, xdotool).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    // Only a desktop will do: where none answers, SDL would otherwise settle on its
+    // offscreen driver and the program would run with windows nobody can see. The user's
+    // own SDL_VIDEODRIVER still wins over this.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // The program goes on without a window (the headless screen): whoever started it
+        // must learn why nothing shows.
+        std::fprintf(stderr, "%s: cannot open the display (%s); no window will show\n",
+                     program_invocation_short_name, SDL_GetError());
         return false;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::string_view(driver) == "x11")
         InstallX11ErrorHandler();

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,6 +90,34 @@ InputEvent Mouse(InputEvent::Kind kind, float x, float y, uint32 button = 0)
     return event;
 }
 
+// Sets (or, given null, unsets) an environment variable for a test and puts it back after.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const char* value) : fName(name)
+    {
+        if (const char* old = std::getenv(name))
+            fOld = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (fOld)
+            setenv(fName, fOld->c_str(), 1);
+        else
+            unsetenv(fName);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* fName;
+    std::optional<std::string> fOld;
+};
+
 class DisplayServerTest : public testing::Test
 {
 protected:
@@ -110,6 +141,25 @@ protected:
 };
 
 } // namespace
+
+TEST(DisplayChoiceTest, ADisplayThatCannotBeReachedLeavesTheHeadlessScreenAndSaysSo)
+{
+    // No X server answers on this display, and no other desktop is named.
+    const ScopedEnvironment display("DISPLAY", ":987");
+    const ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DisplayServer::Start(DisplayKind::Sdl, 320, 200));
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find(": cannot open the display ("), std::string::npos) << told;
+    EXPECT_NE(told.find("no window will show"), std::string::npos) << told;
+    // What runs instead is the headless screen, windows and all.
+    int32 width = 0, height = 0;
+    DisplayServer::Default().ScreenSize(&width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
+    DisplayServer::Stop();
+}
 
 TEST_F(DisplayServerTest, HeadlessScreenHasTheChosenSize)
 {

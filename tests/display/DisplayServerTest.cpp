@@ -420,3 +420,10 @@ TEST_F(DisplayServerTest, TheFrontSurfaceHoldsOnlyWhatWasPresented)
     Server().DestroyWindow(id);
     EXPECT_EQ(Server().PresentedSurface(id), nullptr);
 }
+
+// SDL, and the session bus library it asks for its input-method and screen-saver helpers,
+// keep a few blocks from an initialisation that found no display; they are not ours.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libSDL2-2.0.so\nleak:libdbus-1.so\n";
+}

@@ -950,14 +950,19 @@ void LumoraApp::ShowFailure(int32 titleEntry, int32 textEntry,
     alert->Go();
 }
 
-void LumoraApp::Save()
+LuDictionary* LumoraApp::CurrentDocument()
 {
     LumoraEditor* editor = fEditor.load();
     if (editor == nullptr || !editor->Lock())
-        return;
+        return nullptr;
     LuDictionary* document = fDictionaries.ItemAt(editor->CurrentCol());
     editor->Unlock();
-    if (document != nullptr)
+    return document;
+}
+
+void LumoraApp::Save()
+{
+    if (LuDictionary* document = CurrentDocument())
         SaveDocument(document);
 }
 
@@ -976,12 +981,7 @@ void LumoraApp::SaveAll()
 
 void LumoraApp::SaveAsPanel()
 {
-    LumoraEditor* editor = fEditor.load();
-    if (editor == nullptr || !editor->Lock())
-        return;
-    LuDictionary* document = fDictionaries.ItemAt(editor->CurrentCol());
-    editor->Unlock();
-    if (document != nullptr)
+    if (LuDictionary* document = CurrentDocument())
         OpenSavePanel(document);
 }
 
@@ -1114,12 +1114,7 @@ void LumoraApp::PanelCancelled(BMessage* message)
 
 void LumoraApp::CloseDictionary()
 {
-    LumoraEditor* editor = fEditor.load();
-    if (editor == nullptr || !editor->Lock())
-        return;
-    LuDictionary* document = fDictionaries.ItemAt(editor->CurrentCol());
-    editor->Unlock();
-    if (document != nullptr)
+    if (LuDictionary* document = CurrentDocument())
         CloseDocument(document);
 }
 

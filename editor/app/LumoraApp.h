@@ -116,6 +116,9 @@ public:
     void CloseDictionary();
 
 private:
+    // The document of the grid's current column; null without a window or a column.
+    LuDictionary* CurrentDocument();
+
     struct Command {
         uint32 what;
         void (LumoraApp::*handle)(BMessage* message);

@@ -2,12 +2,11 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/display/InputDefs.h"
+#include "tests/support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,34 +89,6 @@ InputEvent Mouse(InputEvent::Kind kind, float x, float y, uint32 button = 0)
     return event;
 }
 
-// Sets (or, given null, unsets) an environment variable for a test and puts it back after.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const char* value) : fName(name)
-    {
-        if (const char* old = std::getenv(name))
-            fOld = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (fOld)
-            setenv(fName, fOld->c_str(), 1);
-        else
-            unsetenv(fName);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* fName;
-    std::optional<std::string> fOld;
-};
-
 class DisplayServerTest : public testing::Test
 {
 protected:
@@ -145,9 +116,9 @@ protected:
 TEST(DisplayChoiceTest, ADisplayThatCannotBeReachedLeavesTheHeadlessScreenAndSaysSo)
 {
     // No X server answers on this display, and no other desktop is named.
-    const ScopedEnvironment display("DISPLAY", ":987");
-    const ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
-    const ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+    const ScopedVariable display("DISPLAY", ":987");
+    const ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedVariable driver("SDL_VIDEODRIVER", nullptr);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(DisplayServer::Start(DisplayKind::Sdl, 320, 200));
     const std::string told = testing::internal::GetCapturedStderr();

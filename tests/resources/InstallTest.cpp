@@ -6,6 +6,7 @@
 #include "platform/storage/NodeInfo.h"
 #include "platform/storage/StorageDefs.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempTree.h"
 
 #include <cstdlib>
@@ -16,31 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for the life of the object.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const std::string& value) : fName(name)
-    {
-        if (const char* old = std::getenv(name))
-            fOld = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (fOld)
-            setenv(fName, fOld->c_str(), 1);
-        else
-            unsetenv(fName);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* fName;
-    std::optional<std::string> fOld;
-};
 
 std::string TypeOf(const std::string& path)
 {

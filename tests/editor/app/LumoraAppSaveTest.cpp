@@ -55,7 +55,7 @@ protected:
         fHarness.Click(save, BPoint(5, 5));
         if (next == Next::kEnds)
             EXPECT_TRUE(WaitUntilEnded());
-        else
+        else if (next == Next::kSettles)
             fHarness.WaitUntilIdle();
     }
 
@@ -241,12 +241,7 @@ TEST_F(LumoraAppSaveTest, AFailedSaveShowsTheFileAndReasonAndStopsTheCloseAndThe
     // The close opened no second panel: the document's own is shown again.
     panels = Shown<FilePanelWindow>();
     ASSERT_EQ(panels.size(), 1u);
-    ASSERT_TRUE(panels.front()->Lock());
-    panels.front()->SetDirectory(fTree.Root());
-    panels.front()->NameField()->SetText("program");
-    BButton* save = panels.front()->DefaultButton();
-    panels.front()->Unlock();
-    fHarness.Click(save, BPoint(5, 5));
+    AnswerPanel(panels.front(), "program", Next::kAlert);
     std::string text;
     Answer(0, &text);
     EXPECT_EQ(text, "\u201c" + fTree.Path("program") +
@@ -292,12 +287,7 @@ TEST_F(LumoraAppSaveTest, SaveAsRefusesTheFileOfAnotherOpenDocument)
     Post(EditorCommand::kSaveAs);
     std::vector<FilePanelWindow*> panels = Shown<FilePanelWindow>();
     ASSERT_EQ(panels.size(), 1u);
-    ASSERT_TRUE(panels.front()->Lock());
-    panels.front()->SetDirectory(fTree.Root());
-    panels.front()->NameField()->SetText("a");
-    BButton* save = panels.front()->DefaultButton();
-    panels.front()->Unlock();
-    fHarness.Click(save, BPoint(5, 5));
+    AnswerPanel(panels.front(), "a", Next::kAlert);
     std::string text;
     Answer(0, &text);
     EXPECT_NE(text.find("it is the file of another open dictionary"), std::string::npos) << text;
